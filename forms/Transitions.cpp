@@ -1,0 +1,16 @@
+#include "Transitions.h"
+
+#include "Unit1.h"
+#include "Unit3.h"
+
+void OpenTest()
+{
+    Form1->setVisible(false);
+    Form3->show();
+}
+
+void LeaveTest()
+{
+    Form1->setVisible(true);
+    Form3->close();
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QTreeWidget>
+
+// A tree that reports clicks the way the main window acts on them: Click is
+// emitted after every left-button click inside the client area, once the click
+// has updated the selection, also when the click hit no entry or left the
+// selection as it was. Moving the selection with the keyboard emits nothing;
+// Enter emits Click, so the tree can be used without a mouse.
+//
+// With HideSelection on, the selected entry is drawn without its highlight
+// while the tree does not have the focus.
+class TTreeView : public QTreeWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(bool HideSelection READ HideSelection WRITE SetHideSelection)
+
+public:
+    explicit TTreeView(QWidget *parent = nullptr);
+
+    bool HideSelection() const { return hideSelection_; }
+    void SetHideSelection(bool hide);
+
+signals:
+    void Click();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    bool hideSelection_ = true;
+    bool leftPressedInside_ = false;
+};

@@ -1,0 +1,128 @@
+#include "Unit1.h"
+
+#include "Anchors.h"
+#include "Icons.h"
+#include "Look.h"
+#include "PagePath.h"
+#include "Sections.h"
+#include "Transitions.h"
+
+#include <QFileInfo>
+#include <QScreen>
+#include <QStyle>
+#include <QWebEngineView>
+
+TForm1 *Form1 = nullptr;
+
+namespace {
+
+static_assert(std::tuple_size_v<decltype(Sections)> == 10);
+
+QString notFoundPage(const QString &file)
+{
+    return QStringLiteral(
+               "<!DOCTYPE html><html lang=\"ru\"><head><meta charset=\"utf-8\">"
+               "<title>Страница не найдена</title></head>"
+               "<body style=\"font-family: sans-serif; margin: 2em; line-height: 1.5\">"
+               "<h1 style=\"font-size: 1.4em\">Страница не найдена</h1>"
+               "<p>Файл <code>%1</code> не существует.</p>"
+               "<p>Программа берёт страницы курса из папки <code>htm</code> в той папке, "
+               "из которой она запущена. Запустите программу из папки курса.</p>"
+               "</body></html>")
+        .arg(file.toHtmlEscaped());
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget *parent)
+    : QWidget(parent)
+    , ImageList1{Icons::ClosedBook(), Icons::OpenBook()}
+{
+    setupUi(this);
+
+    QPalette background = palette();
+    background.setColor(QPalette::Window, Look::clInactiveCaptionText);
+    background.setColor(QPalette::Base, Look::clInactiveCaptionText);
+    setPalette(background);
+    // The panel and the page keep the ordinary colours: only the window's
+    // background and the tree are light blue.
+    Panel1->setPalette(QApplication::palette());
+    setAutoFillBackground(true);
+    setWindowIcon(Icons::Application());
+
+    auto *anchors = new TAnchors(this);
+    anchors->Attach(TreeView1, Qt::LeftEdge | Qt::TopEdge | Qt::BottomEdge);
+    anchors->Attach(Panel1, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
+
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
+                                    screen()->availableGeometry()));
+    setWindowState(Qt::WindowMaximized);
+
+    fillTree();
+    connect(TreeView1, &QTreeWidget::itemSelectionChanged, this, &TForm1::showEntryImages);
+    connect(TreeView1, &TTreeView::Click, this, &TForm1::TreeView1Click);
+    connect(WebBrowser1, &QWebEngineView::loadFinished, this, &TForm1::explainFailedLoad);
+}
+
+void TForm1::FormCreate()
+{
+    navigate(MakePagePath(InitialPage));
+}
+
+void TForm1::TreeView1Click()
+{
+    // Every entry is asked in turn, also after one has acted; only one can be
+    // selected, so at most one action runs.
+    for (int index = 0; index < int(Sections.size()); ++index) {
+        if (!entries_[index]->isSelected())
+            continue;
+        const TSection &section = Sections[index];
+        switch (section.Action) {
+        case TSectionAction::ShowPage:
+            navigate(MakePagePath(section.Page));
+            break;
+        case TSectionAction::OpenTest:
+            OpenTest();
+            break;
+        }
+    }
+}
+
+void TForm1::fillTree()
+{
+    QTreeWidgetItem *parent = nullptr;
+    for (std::size_t index = 0; index < Sections.size(); ++index) {
+        const TSection &section = Sections[index];
+        auto *item = section.Level == 0 || !parent ? new QTreeWidgetItem(TreeView1)
+                                                   : new QTreeWidgetItem(parent);
+        if (section.Level == 0)
+            parent = item;
+        item->setText(0, section.Text.toString());
+        entries_[index] = item;
+    }
+    showEntryImages();
+}
+
+void TForm1::showEntryImages()
+{
+    for (std::size_t index = 0; index < Sections.size(); ++index) {
+        const TSection &section = Sections[index];
+        QTreeWidgetItem *item = entries_[index];
+        item->setIcon(0, ImageList1.at(item->isSelected() ? section.SelectedIndex : section.ImageIndex));
+    }
+}
+
+void TForm1::navigate(const QString &pagePath)
+{
+    WebBrowser1->load(PageUrl(pagePath));
+}
+
+void TForm1::explainFailedLoad(bool ok)
+{
+    // A missing page is the usual sign of a program started outside the
+    // course's folder; say so instead of showing the engine's bare error.
+    const QUrl url = WebBrowser1->url();
+    if (ok || !url.isLocalFile() || QFileInfo::exists(url.toLocalFile()))
+        return;
+    WebBrowser1->setHtml(notFoundPage(url.toLocalFile()), url);
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "ui_Unit1.h"
+
+#include <QIcon>
+#include <QWidget>
+
+#include <array>
+
+// The main window: the course's sections in a tree on the left, the chosen
+// section's page on the right.
+class TForm1 final : public QWidget, private Ui::TForm1
+{
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget *parent = nullptr);
+    Q_DISABLE_COPY_MOVE(TForm1)
+
+    // Starts loading the annotation page; the tree's selection is untouched.
+    void FormCreate();
+
+    // Runs the action of the selected entry, if any.
+    void TreeView1Click();
+
+    TTreeView *Tree() const { return TreeView1; }
+    QWebEngineView *Browser() const { return WebBrowser1; }
+    QTreeWidgetItem *Entry(int index) const { return entries_.at(index); }
+
+private:
+    void fillTree();
+    void showEntryImages();
+    void navigate(const QString &pagePath);
+    void explainFailedLoad(bool ok);
+
+    // Images of the tree entries: a closed book, and an open one for the
+    // selected entry.
+    std::array<QIcon, 2> ImageList1;
+    std::array<QTreeWidgetItem *, 10> entries_{};
+};
+
+extern TForm1 *Form1;

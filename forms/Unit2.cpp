@@ -1,0 +1,115 @@
+#include "Unit2.h"
+
+#include "Application.h"
+#include "JpegDecoder.h"
+
+#include <QFile>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include <bit>
+
+TForm2 *Form2 = nullptr;
+
+namespace {
+
+// The decoder writes B, G, R, 0xFF per pixel: QImage::Format_RGB32 as it lies
+// in memory on a little-endian machine.
+static_assert(std::endian::native == std::endian::little);
+
+QImage toImage(TDecodedImage decoded)
+{
+    auto *owned = new TDecodedImage(std::move(decoded));
+    return QImage(
+        owned->Pixels.data(), owned->Width, owned->Height, owned->Width * 4, QImage::Format_RGB32,
+        [](void *image) { delete static_cast<TDecodedImage *>(image); }, owned);
+}
+
+} // namespace
+
+TForm2::TForm2(QWidget *parent, const QByteArray &picture)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+{
+    setupUi(this);
+    setModal(true);
+    Label1->hide();
+    showPicture(picture);
+
+    Image1->installEventFilter(this);
+    Label1->installEventFilter(this);
+    connect(&Timer1, &QTimer::timeout, this, &TForm2::Timer1Timer);
+    Timer1.start(2000);
+}
+
+QByteArray TForm2::TitlePicture()
+{
+    QFile file(QStringLiteral(":/title.jpg"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void TForm2::showPicture(const QByteArray &picture)
+{
+    try {
+        const auto *bytes = reinterpret_cast<const std::uint8_t *>(picture.constData());
+        Image1->setPixmap(QPixmap::fromImage(toImage(DecodeJpeg({bytes, std::size_t(picture.size())}))));
+    } catch (const JpegError &error) {
+        // Without its picture the splash still does its job: it waits for
+        // the click, on its plain background.
+        TApplication::instance()->ShowException(QString::fromUtf8(error.what()));
+    }
+}
+
+void TForm2::FormCreate()
+{
+    Form2->exec();
+}
+
+void TForm2::Timer1Timer()
+{
+    Label1->setVisible(true);
+}
+
+void TForm2::Image1Click()
+{
+    close();
+}
+
+void TForm2::Label1Click()
+{
+    close();
+}
+
+bool TForm2::eventFilter(QObject *watched, QEvent *event)
+{
+    // A click is a left press and release on the same control.
+    if (event->type() == QEvent::MouseButtonPress
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        pressed_ = watched;
+    } else if (event->type() == QEvent::MouseButtonRelease
+               && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        const bool clicked = pressed_ == watched
+            && static_cast<QWidget *>(watched)->rect().contains(
+                static_cast<QMouseEvent *>(event)->position().toPoint());
+        pressed_ = nullptr;
+        if (clicked && watched == Image1)
+            Image1Click();
+        else if (clicked && watched == Label1)
+            Label1Click();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TForm2::keyPressEvent(QKeyEvent *event)
+{
+    // Without a mouse, the usual keys dismiss the splash as a click does.
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+    case Qt::Key_Escape:
+        close();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "ui_Unit3.h"
+
+#include "Questions.h"
+
+#include <QWidget>
+
+#include <array>
+
+class TRadioGroup;
+
+// The self-test: one question per tab, a button that grades the current
+// choices and a button that goes back to the main window. The window is only
+// ever hidden, so the choices and the active tab last the whole run.
+class TForm3 final : public QWidget, private Ui::TForm3
+{
+    Q_OBJECT
+
+public:
+    explicit TForm3(QWidget *parent = nullptr);
+    Q_DISABLE_COPY_MOVE(TForm3)
+
+    void FormCreate() {}
+
+    // Grades the current choices and shows the result.
+    void Button1Click();
+    // Back to the main window.
+    void Button2Click();
+
+    TAnswers Answers() const;
+
+    QTabWidget *Pages() const { return PageControl1; }
+    TRadioGroup *Group(int question) const { return groups_.at(question); }
+    QPushButton *ResultButton() const { return Button1; }
+    QPushButton *ExitButton() const { return Button2; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void addQuestionPages();
+
+    std::array<TRadioGroup *, QuestionCount> groups_{};
+};
+
+extern TForm3 *Form3;

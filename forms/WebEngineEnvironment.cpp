@@ -1,0 +1,15 @@
+#include "WebEngineEnvironment.h"
+
+#include <QByteArray>
+#include <QtGlobal>
+
+#include <unistd.h>
+
+void PrepareWebEngineEnvironment()
+{
+    // The engine refuses to start as root while its sandbox is on, and a
+    // classroom machine may well run the program as root. The variable is the
+    // switch this engine version honours; a plain --no-sandbox argument is not.
+    if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", QByteArrayLiteral("1"));
+}

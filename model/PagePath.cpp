@@ -1,0 +1,46 @@
+#include "PagePath.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// getcwd itself, not QDir::currentPath(): Qt answers an empty string when the
+// directory is gone, and an empty directory would quietly turn every page path
+// into a path under the root.
+QString currentDirectory()
+{
+    std::string buffer(256, '\0');
+    for (;;) {
+        if (::getcwd(buffer.data(), buffer.size()))
+            return QFile::decodeName(buffer.c_str());
+        if (errno != ERANGE)
+            break;
+        buffer.resize(buffer.size() * 2);
+    }
+    const int error = errno;
+    throw CurrentDirectoryError(
+        QStringLiteral("Не удалось определить текущую папку программы (%1). "
+                       "Страница не открыта.")
+            .arg(QString::fromLocal8Bit(std::strerror(error)))
+            .toStdString());
+}
+
+} // namespace
+
+QString MakePagePath(QStringView rel)
+{
+    return currentDirectory().append(rel);
+}
+
+QUrl PageUrl(const QString &pagePath)
+{
+    // cleanPath folds the root's "//" into one separator; fromLocalFile then
+    // percent-encodes what a URL would otherwise read as syntax.
+    return QUrl::fromLocalFile(QDir::cleanPath(pagePath));
+}

@@ -1,0 +1,109 @@
+#include "PagePath.h"
+
+#include "support/CurrentDirectory.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TestPagePath : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pathFollowsTheCurrentDirectory_data()
+    {
+        QTest::addColumn<QString>("name");
+
+        QTest::newRow("plain") << u"course"_s;
+        QTest::newRow("space") << u"my course"_s;
+        QTest::newRow("cyrillic") << u"Практикум №1"_s;
+        QTest::newRow("hash") << u"lab#2"_s;
+        QTest::newRow("percent") << u"100%25 done"_s;
+        QTest::newRow("question mark") << u"why?"_s;
+        QTest::newRow("ampersand and plus") << u"a&b+c"_s;
+        QTest::newRow("url-looking") << u"file:x"_s;
+        // Longer than the first buffer the path is asked into.
+        QTest::newRow("long") << QString(20, u'd') + u'/' + QString(120, u'e') + u'/' + QString(150, u'f');
+    }
+
+    void pathFollowsTheCurrentDirectory()
+    {
+        QFETCH(QString, name);
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        QVERIFY(QDir(root.path()).mkpath(name));
+        const QString dir = QDir(root.path()).canonicalPath() + u'/' + name;
+        CurrentDirectory cwd(dir);
+        QVERIFY(cwd.ok());
+
+        const QString path = MakePagePath(u"/htm/2.htm");
+        QCOMPARE(path, dir + u"/htm/2.htm"_s);
+
+        // The URL names exactly that file: nothing cut at '#' or '?', no host.
+        const QUrl url = PageUrl(path);
+        QVERIFY(url.isLocalFile());
+        QCOMPARE(url.host(), QString());
+        QCOMPARE(url.toLocalFile(), path);
+        QCOMPARE(url.fragment(), QString());
+        QCOMPARE(url.query(), QString());
+    }
+
+    void changedDirectoryIsFollowedOnTheNextCall()
+    {
+        QTemporaryDir first, second;
+        QString a, b;
+        {
+            CurrentDirectory cwd(first.path());
+            a = MakePagePath(u"/htm/anot.htm");
+        }
+        {
+            CurrentDirectory cwd(second.path());
+            b = MakePagePath(u"/htm/anot.htm");
+        }
+        QCOMPARE(a, QDir(first.path()).canonicalPath() + u"/htm/anot.htm"_s);
+        QCOMPARE(b, QDir(second.path()).canonicalPath() + u"/htm/anot.htm"_s);
+    }
+
+    void rootDirectoryKeepsItsSeparatorAndIsNoHost()
+    {
+        CurrentDirectory cwd(u"/"_s);
+        QVERIFY(cwd.ok());
+        const QString path = MakePagePath(u"/htm/anot.htm");
+        QCOMPARE(path, u"//htm/anot.htm");
+
+        const QUrl url = PageUrl(path);
+        QCOMPARE(url.host(), QString());
+        QCOMPARE(url.toLocalFile(), u"/htm/anot.htm");
+        QCOMPARE(url.toString(), u"file:///htm/anot.htm");
+    }
+
+    void missingFileStillYieldsAPath()
+    {
+        QTemporaryDir dir;
+        CurrentDirectory cwd(dir.path());
+        QCOMPARE(MakePagePath(u"/htm/none.htm"), QDir(dir.path()).canonicalPath() + u"/htm/none.htm"_s);
+    }
+
+    void deletedCurrentDirectory_throwsInsteadOfGuessing()
+    {
+        QTemporaryDir dir;
+        const QString gone = dir.path() + u"/gone"_s;
+        QVERIFY(QDir().mkdir(gone));
+        CurrentDirectory cwd(gone);
+        QVERIFY(cwd.ok());
+        QVERIFY(QDir().rmdir(gone));
+
+        QVERIFY_THROWS_EXCEPTION(CurrentDirectoryError, MakePagePath(u"/htm/anot.htm"));
+        try {
+            MakePagePath(u"/htm/anot.htm");
+        } catch (const CurrentDirectoryError &error) {
+            QVERIFY(QString::fromUtf8(error.what()).contains(u"текущую папку"));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPagePath)
+#include "tst_pagepath.moc"
