@@ -45,9 +45,16 @@ void TTreeView::SetHideSelection(bool hide)
 
 void TTreeView::mousePressEvent(QMouseEvent *event)
 {
-    QTreeWidget::mousePressEvent(event);
     if (event->button() == Qt::LeftButton)
         leftPressedInside_ = true;
+    // A press below the entries would clear the selection here; the click
+    // then has to repeat the selected entry's action, so the selection stays.
+    if (!indexAt(event->position().toPoint()).isValid()) {
+        setFocus(Qt::MouseFocusReason);
+        event->accept();
+        return;
+    }
+    QTreeWidget::mousePressEvent(event);
 }
 
 void TTreeView::mouseReleaseEvent(QMouseEvent *event)

@@ -1,0 +1,320 @@
+#include "Application.h"
+#include "Look.h"
+#include "Sections.h"
+#include "Unit1.h"
+#include "Unit3.h"
+#include "support/CourseFolder.h"
+#include "support/CurrentDirectory.h"
+#include "support/Gui.h"
+
+#include <QSignalSpy>
+#include <QWebEngineView>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QPoint centreOf(QTreeWidgetItem *item)
+{
+    return Form1->Tree()->visualItemRect(item).center();
+}
+
+void clickAt(QPoint point)
+{
+    QTest::mouseClick(Form1->Tree()->viewport(), Qt::LeftButton, {}, point);
+}
+
+// A point in the tree below its last entry.
+QPoint emptySpace()
+{
+    return QPoint(20, Form1->Tree()->viewport()->height() - 5);
+}
+
+// Clicks the entry (showing it first, if it is a child) and waits for the
+// page it loads.
+bool clickAndWait(int index)
+{
+    QTreeWidgetItem *item = Form1->Entry(index);
+    if (item->parent())
+        item->parent()->setExpanded(true);
+    Gui::LoadWaiter load(Form1->Browser());
+    clickAt(centreOf(item));
+    return load.wait();
+}
+
+bool clickEmptySpaceAndWait()
+{
+    Gui::LoadWaiter load(Form1->Browser());
+    clickAt(emptySpace());
+    return load.wait();
+}
+
+} // namespace
+
+class TestForm1 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(course_.isValid());
+        cwd_ = std::make_unique<CurrentDirectory>(course_.path());
+        QVERIFY(cwd_->ok());
+        TApplication::instance()->CreateForm(Form1);
+        TApplication::instance()->CreateForm(Form3);
+    }
+
+    void cleanupTestCase() { cwd_.reset(); }
+
+    void startsMaximizedWithTheAnnotationPage()
+    {
+        Gui::LoadWaiter load(Form1->Browser());
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        QVERIFY(Form1->windowState() & Qt::WindowMaximized);
+        QVERIFY(load.wait());
+        QCOMPARE(Form1->Browser()->title(), CourseFolder::title(u"A"_s, u"anot"_s));
+        QVERIFY(Form1->Tree()->selectedItems().isEmpty());
+    }
+
+    void windowDesign()
+    {
+        QCOMPARE(Form1->windowTitle(), u"Лабораторный практикум: \"Тальверин\""_s);
+        QCOMPARE(Form1->normalGeometry().size(), QSize(866, 531));
+        QCOMPARE(Form1->palette().color(QPalette::Window), QColor(216, 228, 248));
+        QCOMPARE(Form1->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(Form1->font().pixelSize() > 0 ? Form1->font().pixelSize()
+                                               : QFontInfo(Form1->font()).pixelSize(), 11);
+
+        TTreeView *tree = Form1->Tree();
+        QCOMPARE(tree->indentation(), 19);
+        QVERIFY(tree->rootIsDecorated());
+        QCOMPARE(tree->editTriggers(), QAbstractItemView::NoEditTriggers);
+        QCOMPARE(tree->selectionMode(), QAbstractItemView::SingleSelection);
+        QVERIFY(tree->HideSelection());
+        QCOMPARE(tree->cursor().shape(), Qt::ArrowCursor);
+        QCOMPARE(tree->palette().color(QPalette::Base), QColor(216, 228, 248));
+        QCOMPARE(Form1->Browser()->parentWidget()->objectName(), u"Panel1"_s);
+        // Tab goes from the tree to the page.
+        QWidget *next = tree->nextInFocusChain();
+        while (next && !(next->focusPolicy() & Qt::TabFocus))
+            next = next->nextInFocusChain();
+        QVERIFY(next == Form1->Browser() || Form1->Browser()->isAncestorOf(next));
+    }
+
+    void treeEntries_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("parent");
+        const QString work = u"Лабораторная работа \u2116"_s;
+        QTest::newRow("annotation") << 0 << u"Аннотация"_s << -1;
+        QTest::newRow("guidelines") << 1 << u"Методические указания"_s << -1;
+        QTest::newRow("practicum") << 2 << u"Лабораторный практикум"_s << -1;
+        QTest::newRow("work 1") << 3 << work + u'1' << 2;
+        QTest::newRow("work 2") << 4 << work + u'2' << 2;
+        QTest::newRow("work 3") << 5 << work + u'3' << 2;
+        QTest::newRow("work 4") << 6 << work + u'4' << 2;
+        QTest::newRow("test") << 7 << u"Тест"_s << -1;
+        QTest::newRow("glossary") << 8 << u"Глоссарий"_s << -1;
+        QTest::newRow("about") << 9 << u"О программе"_s << -1;
+    }
+
+    void treeEntries()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, text);
+        QFETCH(int, parent);
+        QTreeWidgetItem *item = Form1->Entry(index);
+        QCOMPARE(item->text(0), text);
+        QCOMPARE(item->parent(), parent < 0 ? nullptr : Form1->Entry(parent));
+        QCOMPARE(item->treeWidget(), Form1->Tree());
+        QVERIFY(!item->isExpanded());
+        QVERIFY(!item->icon(0).isNull());
+        // Tree order: walking the tree meets the entries in table order.
+        QTreeWidgetItemIterator it(Form1->Tree());
+        it += index;
+        QCOMPARE(*it, item);
+    }
+
+    void treeShape()
+    {
+        QCOMPARE(Form1->Tree()->topLevelItemCount(), 6);
+        QCOMPARE(Form1->Entry(2)->childCount(), 4);
+    }
+
+    void clickOpensTheEntrysPage_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("annotation") << 0 << u"anot"_s;
+        QTest::newRow("guidelines") << 1 << u"metoduk"_s;
+        QTest::newRow("practicum shows work 1") << 2 << u"1"_s;
+        QTest::newRow("work 1") << 3 << u"1"_s;
+        QTest::newRow("work 2") << 4 << u"2"_s;
+        QTest::newRow("work 3") << 5 << u"3"_s;
+        QTest::newRow("work 4") << 6 << u"4"_s;
+        QTest::newRow("glossary") << 8 << u"gloss"_s;
+        QTest::newRow("about") << 9 << u"oprog"_s;
+    }
+
+    void clickOpensTheEntrysPage()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, page);
+        QVERIFY(clickAndWait(index));
+        QVERIFY(Form1->Entry(index)->isSelected());
+        QCOMPARE(Form1->Browser()->title(), CourseFolder::title(u"A"_s, page));
+        QVERIFY(Form1->Entry(index)->icon(0).cacheKey() != Form1->Entry(index == 0 ? 1 : 0)->icon(0).cacheKey());
+    }
+
+    void keyboardMove_loadsNothing()
+    {
+        QVERIFY(clickAndWait(1));
+        const QUrl shown = Form1->Browser()->url();
+        QSignalSpy started(Form1->Browser(), &QWebEngineView::loadStarted);
+        Form1->Tree()->setFocus();
+        QTest::keyClick(Form1->Tree(), Qt::Key_Down);
+        QTest::keyClick(Form1->Tree(), Qt::Key_Down);
+        QVERIFY(Form1->Entry(3)->isSelected() || Form1->Entry(2)->isSelected());
+        // Nothing to wait for but the absence of a load: give the engine the
+        // time a load needs to start.
+        QTest::qWait(300);
+        QCOMPARE(started.size(), 0);
+        QCOMPARE(Form1->Browser()->url(), shown);
+    }
+
+    void enterKey_runsTheSelectedAction()
+    {
+        QVERIFY(clickAndWait(0));
+        Form1->Tree()->setFocus();
+        QTest::keyClick(Form1->Tree(), Qt::Key_Down); // to "Методические указания"
+        Gui::LoadWaiter load(Form1->Browser());
+        QTest::keyClick(Form1->Tree(), Qt::Key_Return);
+        QVERIFY(load.wait());
+        QCOMPARE(Form1->Browser()->title(), CourseFolder::title(u"A"_s, u"metoduk"_s));
+    }
+
+    void emptySpaceClick_rerunsTheSelectedAction()
+    {
+        QVERIFY(clickAndWait(4));
+        QVERIFY(clickEmptySpaceAndWait());
+        QVERIFY(Form1->Entry(4)->isSelected());
+        QCOMPARE(Form1->Browser()->title(), CourseFolder::title(u"A"_s, u"2"_s));
+    }
+
+    void directoryChangedBetweenClicks_isFollowed()
+    {
+        QVERIFY(clickAndWait(4));
+        CourseFolder other(u"B"_s);
+        CurrentDirectory cwd(other.path());
+        QVERIFY(clickEmptySpaceAndWait());
+        QCOMPARE(Form1->Browser()->title(), CourseFolder::title(u"B"_s, u"2"_s));
+    }
+
+    void pageComesFromTheCurrentDirectory_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("space") << u"my course"_s;
+        QTest::newRow("cyrillic") << u"Практикум"_s;
+        QTest::newRow("hash") << u"lab#2"_s;
+        QTest::newRow("percent") << u"100%25"_s;
+        QTest::newRow("question mark") << u"why?"_s;
+        QTest::newRow("ampersand and plus") << u"a&b+c"_s;
+        QTest::newRow("long") << QString(100, u'l') + u'/' + QString(100, u'm') + u'/' + QString(100, u'n');
+    }
+
+    void pageComesFromTheCurrentDirectory()
+    {
+        QFETCH(QString, folder);
+        const QString marker = QString::fromUtf8(QTest::currentDataTag());
+        CourseFolder course(marker, folder);
+        QVERIFY(course.isValid());
+        CurrentDirectory cwd(course.path());
+        QVERIFY(clickAndWait(8));
+        QCOMPARE(Form1->Browser()->title(), CourseFolder::title(marker, u"gloss"_s));
+    }
+
+    void deletedCurrentDirectory_isReportedAndThePageStays()
+    {
+        QVERIFY(clickAndWait(9));
+        const QUrl shown = Form1->Browser()->url();
+        const QString title = Form1->Browser()->title();
+        {
+            auto doomed = std::make_unique<CourseFolder>(u"C"_s);
+            CurrentDirectory cwd(doomed->path());
+            doomed.reset(); // the folder goes while it is current
+
+            QSignalSpy started(Form1->Browser(), &QWebEngineView::loadStarted);
+            const QList<Gui::ModalDialog> dialogs =
+                Gui::closeModalDialogsDuring([] { clickAt(centreOf(Form1->Entry(4))); });
+            QCOMPARE(dialogs.size(), 1);
+            QCOMPARE(dialogs[0].title, TApplication::instance()->Title());
+            QVERIFY2(dialogs[0].text.contains(u"текущую папку"_s), qPrintable(dialogs[0].text));
+            QCOMPARE(started.size(), 0);
+        }
+        QCOMPARE(Form1->Browser()->url(), shown);
+        QCOMPARE(Form1->Browser()->title(), title);
+        QVERIFY(Form1->isVisible());
+    }
+
+    void missingPage_isExplained()
+    {
+        CourseFolder empty(u"E"_s);
+        QVERIFY(QFile::remove(empty.path() + u"/htm/3.htm"_s));
+        CurrentDirectory cwd(empty.path());
+        Gui::LoadWaiter failed(Form1->Browser());
+        Form1->Entry(5)->parent()->setExpanded(true);
+        clickAt(centreOf(Form1->Entry(5)));
+        QTRY_COMPARE_WITH_TIMEOUT(Form1->Browser()->title(), u"Страница не найдена"_s, 30000);
+    }
+
+    void resizeMovesNoLeftOrTopEdge_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("design size") << QSize(866, 531);
+        QTest::newRow("larger") << QSize(1200, 800);
+        QTest::newRow("smaller") << QSize(500, 300);
+    }
+
+    void resizeMovesNoLeftOrTopEdge()
+    {
+        QFETCH(QSize, size);
+        Form1->setWindowState(Qt::WindowNoState);
+        Form1->resize(size);
+        QTRY_COMPARE(Form1->size(), size);
+        const int w = size.width();
+        const int h = size.height();
+        QCOMPARE(Form1->Tree()->geometry(), QRect(8, 8, 201, h - 8 - 6));
+        QWidget *panel = Form1->Browser()->parentWidget();
+        QCOMPARE(panel->geometry(), QRect(216, 8, w - 216 - 9, h - 8 - 10));
+        QCOMPARE(Form1->Browser()->geometry(), QRect(1, 1, panel->width() - 2, panel->height() - 2));
+    }
+
+    void testEntry_opensTheTestAndAClickAfterLeavingOpensItAgain()
+    {
+        Form1->setWindowState(Qt::WindowMaximized);
+        clickAt(centreOf(Form1->Entry(7)));
+        QTRY_VERIFY(Form3->isVisible());
+        QVERIFY(!Form1->isVisible());
+        Form3->ExitButton()->click();
+        QVERIFY(Form1->isVisible());
+        QVERIFY(!Form3->isVisible());
+        QVERIFY(Form1->Entry(7)->isSelected());
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        clickAt(emptySpace());
+        QTRY_VERIFY(Form3->isVisible());
+        Form3->close();
+        QVERIFY(Form1->isVisible());
+    }
+
+private:
+    CourseFolder course_{u"A"_s};
+    std::unique_ptr<CurrentDirectory> cwd_;
+};
+
+TALVERIN_GUI_TEST_MAIN(TestForm1)
+#include "tst_form1.moc"
