@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QWebEngineView>
+#include <QWindow>
 
 TForm1 *Form1 = nullptr;
 
@@ -86,6 +87,16 @@ void TForm1::TreeView1Click()
             break;
         }
     }
+}
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    // The web view makes this window native while the design is applied, and
+    // the maximized state set afterwards stays with the widget: hand it to the
+    // native window before it is mapped, or the window opens restored.
+    if (QWindow *window = windowHandle(); window && window->windowStates() != windowState())
+        window->setWindowStates(windowState());
+    QWidget::showEvent(event);
 }
 
 void TForm1::fillTree()

@@ -27,6 +27,9 @@ public:
     QWebEngineView *Browser() const { return WebBrowser1; }
     QTreeWidgetItem *Entry(int index) const { return entries_.at(index); }
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void fillTree();
     void showEntryImages();

@@ -31,6 +31,9 @@ TForm2::TForm2(QWidget *parent, const QByteArray &picture)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setupUi(this);
+    // Designed for this place, not centred; a generated design only sizes a
+    // window, so the position is set here.
+    move(302, 188);
     setModal(true);
     Label1->hide();
     showPicture(picture);

@@ -23,6 +23,9 @@ TForm3::TForm3(QWidget *parent)
                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
     setupUi(this);
+    // Designed for this place, not centred; a generated design only sizes a
+    // window, so the position is set here.
+    move(347, 176);
     setFixedSize(size());
     setWindowIcon(Icons::Test());
     addQuestionPages();
