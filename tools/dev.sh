@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Builds the program and runs it on the sample course, its tests or its
+# benchmark, installing what a fresh Debian 12 machine lacks first.
+#
+#   bash tools/dev.sh run     build, then open the program on the sample course
+#   bash tools/dev.sh test    build, then run every test
+#   bash tools/dev.sh bench   build, then compare start-up and memory with a bare web view
+#
+# Works as root or as a user with sudo, and may be run again at any time.
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build="$here/build"
+
+packages=(
+    cmake ninja-build g++ pkg-config
+    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
+    qt6-webengine-dev libqt6webenginecore6-bin
+    libjpeg62-turbo-dev
+    fonts-liberation2 fonts-dejavu-core
+)
+
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+install_missing() {
+    local missing=()
+    for package in "${packages[@]}"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+            missing+=("$package")
+        fi
+    done
+    if [ ${#missing[@]} -gt 0 ]; then
+        echo "Installing: ${missing[*]}"
+        as_root apt-get update -q
+        as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+    fi
+}
+
+build_all() {
+    cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVERIN_WERROR=ON
+    cmake --build "$build"
+}
+
+case "${1:-}" in
+run)
+    install_missing
+    build_all
+    if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+        echo "No graphical display: start this command from a desktop session." >&2
+        exit 1
+    fi
+    # The program finds the course in htm/ under its current directory.
+    cd "$here"
+    exec "$build/talverin"
+    ;;
+test)
+    install_missing
+    build_all
+    ctest --test-dir "$build" --output-on-failure
+    ;;
+bench)
+    install_missing
+    build_all
+    cd "$here"
+    QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" "$build/bench/startup_bench"
+    ;;
+*)
+    sed -n '2,9p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
+    exit 2
+    ;;
+esac
