@@ -170,7 +170,8 @@ double medianDecodeMs(const std::function<void()> &decode, int runs)
 
 void row(const char *what, double baseline, double ours)
 {
-    std::printf("%-34s %12.1f %12.1f %8.2f\n", what, baseline, ours, baseline > 0 ? ours / baseline : 0.0);
+    std::printf("%-34s %12.1f %12.1f %8.2f\n", what, baseline, ours,
+                baseline > 0 ? ours / baseline : 0.0);
 }
 
 int compare(int argc, char **argv)
@@ -200,8 +201,8 @@ int compare(int argc, char **argv)
     QFile title(u":/title.jpg"_s);
     title.open(QIODevice::ReadOnly);
     const QByteArray jpeg = title.readAll();
-    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t *>(jpeg.constData()),
-                                              std::size_t(jpeg.size()));
+    const std::span<const std::uint8_t> bytes(
+        reinterpret_cast<const std::uint8_t *>(jpeg.constData()), std::size_t(jpeg.size()));
     const double qtDecode = medianDecodeMs([&] { QImage::fromData(jpeg, "JPEG"); }, 21);
     const double ourDecode = medianDecodeMs([&] { DecodeJpeg(bytes); }, 21);
 
@@ -222,7 +223,8 @@ int main(int argc, char *argv[])
     processClock.start();
     if (argc == 3 && qstrcmp(argv[1], "--child") == 0) {
         int childArgc = 1;
-        return qstrcmp(argv[2], "bare") == 0 ? runBareView(childArgc, argv) : runProgram(childArgc, argv);
+        return qstrcmp(argv[2], "bare") == 0 ? runBareView(childArgc, argv)
+                                             : runProgram(childArgc, argv);
     }
     return compare(argc, argv);
 }

@@ -58,7 +58,8 @@ int TApplication::Run()
 {
     if (mainForm_) {
         mainForm_->show();
-        qCDebug(lcStartup, "%lld ms: main window shown", static_cast<long long>(startupClock().elapsed()));
+        qCDebug(lcStartup, "%lld ms: main window shown",
+                static_cast<long long>(startupClock().elapsed()));
     }
     return exec();
 }
@@ -67,9 +68,8 @@ void TApplication::ShowException(const QString &message)
 {
     qWarning("%s", qUtf8Printable(message));
     emit exceptionShown(message);
-    QTimer::singleShot(0, this, [this, message] {
-        QMessageBox::critical(activeWindow(), title_, message);
-    });
+    QTimer::singleShot(0, this,
+                       [this, message] { QMessageBox::critical(activeWindow(), title_, message); });
 }
 
 bool TApplication::notify(QObject *receiver, QEvent *event)

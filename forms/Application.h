@@ -10,8 +10,11 @@
 
 Q_DECLARE_LOGGING_CATEGORY(lcStartup)
 
-template <typename T>
-concept Form = std::derived_from<T, QWidget> && requires(T &form) { form.FormCreate(); };
+template<typename T>
+concept Form = std::derived_from<T, QWidget> && requires(T &form)
+{
+    form.FormCreate();
+};
 
 // The application object: it creates and owns the windows, ends the program
 // when the first window (the main window) closes, and reports every exception
@@ -26,7 +29,10 @@ public:
     ~TApplication() override;
     Q_DISABLE_COPY_MOVE(TApplication)
 
-    static TApplication *instance() { return static_cast<TApplication *>(QCoreApplication::instance()); }
+    static TApplication *instance()
+    {
+        return static_cast<TApplication *>(QCoreApplication::instance());
+    }
 
     // Derived from the executable's file name; the caption of the error report.
     QString Title() const { return title_; }
@@ -34,7 +40,7 @@ public:
     // Creates a window from its stored design, sets the caller's global
     // reference to it, then runs its creation handler, which may already use
     // that reference. The first window created is the main window.
-    template <Form T>
+    template<Form T>
     void CreateForm(T *&reference)
     {
         auto form = std::make_unique<T>();

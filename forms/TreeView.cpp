@@ -12,8 +12,7 @@ public:
     explicit HideSelectionDelegate(TTreeView *tree)
         : QStyledItemDelegate(tree)
         , tree_(tree)
-    {
-    }
+    {}
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override

@@ -119,7 +119,8 @@ void TForm1::showEntryImages()
     for (std::size_t index = 0; index < Sections.size(); ++index) {
         const TSection &section = Sections[index];
         QTreeWidgetItem *item = entries_[index];
-        item->setIcon(0, ImageList1.at(item->isSelected() ? section.SelectedIndex : section.ImageIndex));
+        item->setIcon(
+            0, ImageList1.at(item->isSelected() ? section.SelectedIndex : section.ImageIndex));
     }
 }
 

@@ -54,7 +54,8 @@ void TForm2::showPicture(const QByteArray &picture)
 {
     try {
         const auto *bytes = reinterpret_cast<const std::uint8_t *>(picture.constData());
-        Image1->setPixmap(QPixmap::fromImage(toImage(DecodeJpeg({bytes, std::size_t(picture.size())}))));
+        Image1->setPixmap(
+            QPixmap::fromImage(toImage(DecodeJpeg({bytes, std::size_t(picture.size())}))));
     } catch (const JpegError &error) {
         // Without its picture the splash still does its job: it waits for
         // the click, on its plain background.

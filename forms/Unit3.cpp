@@ -19,8 +19,9 @@ constexpr QRect QuestionGroupGeometry{8, 8, 600, 400};
 } // namespace
 
 TForm3::TForm3(QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    : QWidget(parent,
+              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                  | Qt::WindowCloseButtonHint)
 {
     setupUi(this);
     // Designed for this place, not centred; a generated design only sizes a

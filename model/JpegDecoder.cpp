@@ -55,8 +55,8 @@ void onOutput(j_common_ptr) {}
 // The setjmp functions below hold nothing with a destructor, and nothing they
 // change after setjmp is read once longjmp has come back there.
 
-bool openAndReadHeader(jpeg_decompress_struct *cinfo, TErrorManager *err,
-                       const unsigned char *data, unsigned long size)
+bool openAndReadHeader(jpeg_decompress_struct *cinfo, TErrorManager *err, const unsigned char *data,
+                       unsigned long size)
 {
     cinfo->err = jpeg_std_error(&err->Base);
     err->Base.error_exit = onError;
@@ -70,8 +70,8 @@ bool openAndReadHeader(jpeg_decompress_struct *cinfo, TErrorManager *err,
     return true;
 }
 
-bool decompressInto(jpeg_decompress_struct *cinfo, TErrorManager *err,
-                    unsigned char *pixels, std::size_t stride)
+bool decompressInto(jpeg_decompress_struct *cinfo, TErrorManager *err, unsigned char *pixels,
+                    std::size_t stride)
 {
     if (setjmp(err->Escape))
         return false;
@@ -143,8 +143,9 @@ private:
         case JCS_YCCK:
             // Printing inks would need a colour profile to look right on
             // screen; a rough conversion would show wrong colours silently.
-            throw JpegError(ErrorPrefix + "цветовая модель CMYK не поддерживается "
-                            "(сохраните изображение в RGB)");
+            throw JpegError(ErrorPrefix
+                            + "цветовая модель CMYK не поддерживается "
+                              "(сохраните изображение в RGB)");
         default:
             throw JpegError(ErrorPrefix + "неизвестная цветовая модель (каналов: "
                             + std::to_string(Cinfo.num_components) + ")");

@@ -20,9 +20,9 @@ struct TJpegInfo
     int Width = 0;
     int Height = 0;
     int Components = 0;
-    int Precision = 0;       // bits per sample
+    int Precision = 0; // bits per sample
     bool Progressive = false;
-    bool Jfif = false;       // a JFIF APP0 marker was seen
+    bool Jfif = false; // a JFIF APP0 marker was seen
     int JfifMajor = 0;
     int JfifMinor = 0;
 };

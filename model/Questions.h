@@ -9,9 +9,9 @@
 
 struct TQuestion
 {
-    QString Caption;     // the question; ends with one space, which belongs to it
-    QStringList Items;   // the options in display order
-    int Tag = 0;         // index into Items of the correct option
+    QString Caption;   // the question; ends with one space, which belongs to it
+    QStringList Items; // the options in display order
+    int Tag = 0;       // index into Items of the correct option
 };
 
 inline constexpr int QuestionCount = 15;

@@ -24,7 +24,6 @@ TTestResult ComputeResult(const TAnswers &answers)
 
 QString FormatResult(const TTestResult &result)
 {
-    return u"Верных ответов:"_s + QString::number(result.Correct) + u'\r'
-        + u"Неверных ответов:"_s + QString::number(result.Wrong) + u'\r'
-        + u"ОЦЕНКА:"_s + QString::number(result.Grade);
+    return u"Верных ответов:"_s + QString::number(result.Correct) + u'\r' + u"Неверных ответов:"_s
+        + QString::number(result.Wrong) + u'\r' + u"ОЦЕНКА:"_s + QString::number(result.Grade);
 }

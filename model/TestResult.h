@@ -11,7 +11,7 @@
 struct TTestResult
 {
     std::uint8_t Correct = 0;
-    std::uint8_t Wrong = 0;   // answered wrongly or not at all
+    std::uint8_t Wrong = 0; // answered wrongly or not at all
     std::uint8_t Grade = 2;
 
     friend bool operator==(const TTestResult &, const TTestResult &) = default;

@@ -70,15 +70,16 @@ private slots:
         });
         QSignalSpy reports(TApplication::instance(), &TApplication::exceptionShown);
 
-        const QList<Gui::ModalDialog> dialogs =
-            Gui::closeModalDialogsDuring([&] { QTest::mouseClick(&button, Qt::LeftButton); });
+        const QList<Gui::ModalDialog> dialogs
+            = Gui::closeModalDialogsDuring([&] { QTest::mouseClick(&button, Qt::LeftButton); });
 
         QCOMPARE(reports.size(), 1);
         QCOMPARE(dialogs.size(), 1);
         QCOMPARE(dialogs[0].title, TApplication::instance()->Title());
         QCOMPARE(dialogs[0].title, u"tst_application"_s);
         QCOMPARE(dialogs[0].icon, int(QMessageBox::Critical));
-        QCOMPARE(dialogs[0].text, standardException ? u"Файл не найден"_s : u"Неизвестная ошибка."_s);
+        QCOMPARE(dialogs[0].text,
+                 standardException ? u"Файл не найден"_s : u"Неизвестная ошибка."_s);
 
         // Still dispatching, and the window is as it was.
         QVERIFY(button.isVisible());
@@ -98,7 +99,8 @@ private slots:
         QTimer::singleShot(25, this, [&] { stillRunningAfterOtherClosed = true; });
         QTimer failSafe;
         failSafe.setSingleShot(true);
-        connect(&failSafe, &QTimer::timeout, TApplication::instance(), [] { QCoreApplication::exit(1); });
+        connect(&failSafe, &QTimer::timeout, TApplication::instance(),
+                [] { QCoreApplication::exit(1); });
         failSafe.start(10000);
 
         QCOMPARE(TApplication::instance()->Run(), 0);

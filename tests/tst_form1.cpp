@@ -87,7 +87,8 @@ private slots:
         QCOMPARE(Form1->palette().color(QPalette::Window), QColor(216, 228, 248));
         QCOMPARE(Form1->cursor().shape(), Qt::PointingHandCursor);
         QCOMPARE(Form1->font().pixelSize() > 0 ? Form1->font().pixelSize()
-                                               : QFontInfo(Form1->font()).pixelSize(), 11);
+                                               : QFontInfo(Form1->font()).pixelSize(),
+                 11);
 
         TTreeView *tree = Form1->Tree();
         QCOMPARE(tree->indentation(), 19);
@@ -168,7 +169,8 @@ private slots:
         QVERIFY(clickAndWait(index));
         QVERIFY(Form1->Entry(index)->isSelected());
         QCOMPARE(Form1->Browser()->title(), CourseFolder::title(u"A"_s, page));
-        QVERIFY(Form1->Entry(index)->icon(0).cacheKey() != Form1->Entry(index == 0 ? 1 : 0)->icon(0).cacheKey());
+        QVERIFY(Form1->Entry(index)->icon(0).cacheKey()
+                != Form1->Entry(index == 0 ? 1 : 0)->icon(0).cacheKey());
     }
 
     void keyboardMove_loadsNothing()
@@ -224,7 +226,8 @@ private slots:
         QTest::newRow("percent") << u"100%25"_s;
         QTest::newRow("question mark") << u"why?"_s;
         QTest::newRow("ampersand and plus") << u"a&b+c"_s;
-        QTest::newRow("long") << QString(100, u'l') + u'/' + QString(100, u'm') + u'/' + QString(100, u'n');
+        QTest::newRow("long") << QString(100, u'l') + u'/' + QString(100, u'm') + u'/'
+                + QString(100, u'n');
     }
 
     void pageComesFromTheCurrentDirectory()
@@ -249,8 +252,8 @@ private slots:
             doomed.reset(); // the folder goes while it is current
 
             QSignalSpy started(Form1->Browser(), &QWebEngineView::loadStarted);
-            const QList<Gui::ModalDialog> dialogs =
-                Gui::closeModalDialogsDuring([] { clickAt(centreOf(Form1->Entry(4))); });
+            const QList<Gui::ModalDialog> dialogs
+                = Gui::closeModalDialogsDuring([] { clickAt(centreOf(Form1->Entry(4))); });
             QCOMPARE(dialogs.size(), 1);
             QCOMPARE(dialogs[0].title, TApplication::instance()->Title());
             QVERIFY2(dialogs[0].text.contains(u"текущую папку"_s), qPrintable(dialogs[0].text));
@@ -291,7 +294,8 @@ private slots:
         QCOMPARE(Form1->Tree()->geometry(), QRect(8, 8, 201, h - 8 - 6));
         QWidget *panel = Form1->Browser()->parentWidget();
         QCOMPARE(panel->geometry(), QRect(216, 8, w - 216 - 9, h - 8 - 10));
-        QCOMPARE(Form1->Browser()->geometry(), QRect(1, 1, panel->width() - 2, panel->height() - 2));
+        QCOMPARE(Form1->Browser()->geometry(),
+                 QRect(1, 1, panel->width() - 2, panel->height() - 2));
     }
 
     void testEntry_opensTheTestAndAClickAfterLeavingOpensItAgain()

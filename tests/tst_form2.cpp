@@ -81,7 +81,8 @@ private slots:
         form.show();
         bool visibleAfterTick = false;
         // Runs after the window's own tick handler.
-        connect(form.HintTimer(), &QTimer::timeout, this, [&] { visibleAfterTick = form.Hint()->isVisible(); });
+        connect(form.HintTimer(), &QTimer::timeout, this,
+                [&] { visibleAfterTick = form.Hint()->isVisible(); });
         QSignalSpy ticks(form.HintTimer(), &QTimer::timeout);
         QTest::qWait(1000);
         QVERIFY(form.Hint()->isHidden());
@@ -110,7 +111,8 @@ private slots:
             if (hintShown)
                 form.Timer1Timer();
             QWidget *target = onHint ? static_cast<QWidget *>(form.Hint()) : form.Picture();
-            QTest::mouseClick(target, Qt::LeftButton, {}, onHint ? QPoint(10, 8) : QPoint(200, 200));
+            QTest::mouseClick(target, Qt::LeftButton, {},
+                              onHint ? QPoint(10, 8) : QPoint(200, 200));
         });
         QVERIFY(closedByClick);
         QVERIFY(!form.isVisible());
@@ -147,8 +149,8 @@ private slots:
     {
         QFETCH(QByteArray, jpeg);
         std::unique_ptr<TForm2> form;
-        const QList<Gui::ModalDialog> dialogs =
-            Gui::closeModalDialogsDuring([&] { form = std::make_unique<TForm2>(nullptr, jpeg); });
+        const QList<Gui::ModalDialog> dialogs
+            = Gui::closeModalDialogsDuring([&] { form = std::make_unique<TForm2>(nullptr, jpeg); });
         QCOMPARE(dialogs.size(), 1);
         QCOMPARE(dialogs[0].title, TApplication::instance()->Title());
         QVERIFY2(dialogs[0].text.contains(u"JPEG"_s), qPrintable(dialogs[0].text));

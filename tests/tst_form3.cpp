@@ -28,9 +28,11 @@ void choose(int question, int option)
 
 QString resultShown()
 {
-    const QList<Gui::ModalDialog> dialogs = Gui::closeModalDialogsDuring([] { Form3->ResultButton()->click(); });
+    const QList<Gui::ModalDialog> dialogs
+        = Gui::closeModalDialogsDuring([] { Form3->ResultButton()->click(); });
     if (dialogs.size() != 1 || dialogs[0].title != u"Information"_s
-        || dialogs[0].icon != int(QMessageBox::Information) || dialogs[0].buttons != QStringList{u"OK"_s})
+        || dialogs[0].icon != int(QMessageBox::Information)
+        || dialogs[0].buttons != QStringList{u"OK"_s})
         return u"<no single information dialog>"_s;
     return dialogs[0].text;
 }
@@ -70,8 +72,9 @@ private slots:
         const Qt::WindowFlags flags = Form3->windowFlags();
         QVERIFY(flags & Qt::WindowCloseButtonHint);
         QVERIFY(flags & Qt::WindowSystemMenuHint);
-        QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
-                           | Qt::WindowContextHelpButtonHint)));
+        QVERIFY(!(flags
+                  & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
+                     | Qt::WindowContextHelpButtonHint)));
         QVERIFY(!Form3->windowIcon().isNull());
 
         QCOMPARE(Form3->Pages()->geometry(), QRect(8, 8, 625, 450));

@@ -33,9 +33,8 @@ constexpr int Tile = 16;
 TRgb tiles(int x, int y)
 {
     static constexpr TRgb palette[] = {
-        {255, 0, 0},   {0, 255, 0},    {0, 0, 255},   {255, 255, 255},
-        {0, 0, 0},     {128, 128, 128}, {20, 30, 90}, {250, 200, 40},
-        {0, 160, 160}, {200, 60, 180}, {90, 50, 20},  {180, 220, 250},
+        {255, 0, 0},  {0, 255, 0},    {0, 0, 255},   {255, 255, 255}, {0, 0, 0},    {128, 128, 128},
+        {20, 30, 90}, {250, 200, 40}, {0, 160, 160}, {200, 60, 180},  {90, 50, 20}, {180, 220, 250},
     };
     return palette[(y / Tile * 5 + x / Tile) % std::size(palette)];
 }
@@ -78,8 +77,9 @@ QByteArray encodeJpeg(int width, int height, const TPaint &paint, TEncoding how 
                 samples.push_back(JSAMPLE(greyOf(c)));
                 break;
             case EKind::Cmyk:
-                samples.insert(samples.end(), {JSAMPLE(255 - c.R), JSAMPLE(255 - c.G),
-                                               JSAMPLE(255 - c.B), JSAMPLE(0)});
+                samples.insert(
+                    samples.end(),
+                    {JSAMPLE(255 - c.R), JSAMPLE(255 - c.G), JSAMPLE(255 - c.B), JSAMPLE(0)});
                 break;
             }
         }
@@ -161,7 +161,7 @@ QByteArray withDimensions(QByteArray jpeg, int width, int height)
 }
 
 // The message the user would see, or nothing when the call succeeded.
-template <typename TCall>
+template<typename TCall>
 std::optional<QString> errorOf(TCall call)
 {
     try {
@@ -255,7 +255,9 @@ void TestJpegDecoder::roundTrip()
     QFETCH(bool, progressive);
     QFETCH(bool, subsampled);
 
-    const TPaint paint = tiled ? TPaint(tiles) : [](int, int) { return TRgb{20, 30, 90}; };
+    const TPaint paint = tiled ? TPaint(tiles) : [](int, int) {
+        return TRgb{20, 30, 90};
+    };
     const QByteArray jpeg = encodeJpeg(width, height, paint,
                                        {grey ? EKind::Grey : EKind::Rgb, progressive, subsampled});
 
@@ -279,7 +281,9 @@ void TestJpegDecoder::roundTrip()
         for (int x = 0; x < width; ++x) {
             // Smooth upsampling of halved colour blends each tile's outer ring
             // of points with its neighbour; that is the decoder doing its job.
-            const auto onEdge = [](int v) { return v % Tile == 0 || v % Tile == Tile - 1; };
+            const auto onEdge = [](int v) {
+                return v % Tile == 0 || v % Tile == Tile - 1;
+            };
             if (tiled && subsampled && (onEdge(x) || onEdge(y)))
                 continue;
             const TRgb c = paint(x, y);
@@ -288,11 +292,18 @@ void TestJpegDecoder::roundTrip()
             const bool close = std::abs(p[0] - expected.B) <= tolerance
                 && std::abs(p[1] - expected.G) <= tolerance
                 && std::abs(p[2] - expected.R) <= tolerance && p[3] == 0xFF;
-            QVERIFY2(close, qPrintable(QStringLiteral("point (%1, %2): B,G,R,X = %3,%4,%5,%6, "
-                                                      "expected about %7,%8,%9,255")
-                                           .arg(x).arg(y)
-                                           .arg(p[0]).arg(p[1]).arg(p[2]).arg(p[3])
-                                           .arg(expected.B).arg(expected.G).arg(expected.R)));
+            QVERIFY2(close,
+                     qPrintable(QStringLiteral("point (%1, %2): B,G,R,X = %3,%4,%5,%6, "
+                                               "expected about %7,%8,%9,255")
+                                    .arg(x)
+                                    .arg(y)
+                                    .arg(p[0])
+                                    .arg(p[1])
+                                    .arg(p[2])
+                                    .arg(p[3])
+                                    .arg(expected.B)
+                                    .arg(expected.G)
+                                    .arg(expected.R)));
             if (grey)
                 QVERIFY(p[0] == p[1] && p[1] == p[2]);
         }

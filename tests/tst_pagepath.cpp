@@ -26,7 +26,8 @@ private slots:
         QTest::newRow("ampersand and plus") << u"a&b+c"_s;
         QTest::newRow("url-looking") << u"file:x"_s;
         // Longer than the first buffer the path is asked into.
-        QTest::newRow("long") << QString(20, u'd') + u'/' + QString(120, u'e') + u'/' + QString(150, u'f');
+        QTest::newRow("long") << QString(20, u'd') + u'/' + QString(120, u'e') + u'/'
+                + QString(150, u'f');
     }
 
     void pathFollowsTheCurrentDirectory()
@@ -84,7 +85,8 @@ private slots:
     {
         QTemporaryDir dir;
         CurrentDirectory cwd(dir.path());
-        QCOMPARE(MakePagePath(u"/htm/none.htm"), QDir(dir.path()).canonicalPath() + u"/htm/none.htm"_s);
+        QCOMPARE(MakePagePath(u"/htm/none.htm"),
+                 QDir(dir.path()).canonicalPath() + u"/htm/none.htm"_s);
     }
 
     void deletedCurrentDirectory_throwsInsteadOfGuessing()

@@ -37,15 +37,21 @@ QList<BankRow> readBank()
     return rows;
 }
 
-bool isLatinLetter(QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
-bool isCyrillicLetter(QChar c) { return c.script() == QChar::Script_Cyrillic; }
+bool isLatinLetter(QChar c)
+{
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
+bool isCyrillicLetter(QChar c)
+{
+    return c.script() == QChar::Script_Cyrillic;
+}
 
 // Words written in Latin letters; every other word is Cyrillic.
 const QStringList LatinWords = {
-    u"WINDOWS"_s, u"XP"_s, u"ACRONIS"_s, u"TRUE"_s, u"IMAGE"_s, u"USB"_s, u"FLASH"_s,
-    u"FAT16"_s, u"NTFS"_s, u"FAT32"_s, u"DISK"_s, u"DIRECTOR"_s, u"MIGRATE"_s,
-    u"CREATE"_s, u"RESTORE"_s, u"CLONE"_s, u"ADD"_s, u"NEW"_s, u"EXE"_s, u"TIB"_s,
-    u"RAR"_s, u"PRIMARY"_s, u"LOGICAL"_s, u"ACTIVE"_s, u"C"_s, u"D"_s, u"E"_s,
+    u"WINDOWS"_s, u"XP"_s,      u"ACRONIS"_s, u"TRUE"_s, u"IMAGE"_s,    u"USB"_s,     u"FLASH"_s,
+    u"FAT16"_s,   u"NTFS"_s,    u"FAT32"_s,   u"DISK"_s, u"DIRECTOR"_s, u"MIGRATE"_s, u"CREATE"_s,
+    u"RESTORE"_s, u"CLONE"_s,   u"ADD"_s,     u"NEW"_s,  u"EXE"_s,      u"TIB"_s,     u"RAR"_s,
+    u"PRIMARY"_s, u"LOGICAL"_s, u"ACTIVE"_s,  u"C"_s,    u"D"_s,        u"E"_s,
 };
 
 } // namespace
@@ -65,7 +71,8 @@ private slots:
         const QList<BankRow> rows = readBank();
         QCOMPARE(rows.size(), QuestionCount);
         for (const BankRow &row : rows) {
-            QTest::addRow("question %d", row.number) << row.number - 1 << row.key << row.text << row.options;
+            QTest::addRow("question %d", row.number)
+                << row.number - 1 << row.key << row.text << row.options;
         }
     }
 
@@ -92,12 +99,14 @@ private slots:
             QStringList texts = question.Items;
             texts.prepend(question.Caption);
             for (const QString &text : std::as_const(texts)) {
-                const QStringList words = text.split(QRegularExpression(u"[^\\w]+"_s), Qt::SkipEmptyParts);
+                const QStringList words
+                    = text.split(QRegularExpression(u"[^\\w]+"_s), Qt::SkipEmptyParts);
                 for (const QString &word : words) {
                     const bool latin = LatinWords.contains(word);
                     for (const QChar c : word) {
                         if (c.isLetter())
-                            QVERIFY2(latin ? isLatinLetter(c) : isCyrillicLetter(c), qPrintable(text));
+                            QVERIFY2(latin ? isLatinLetter(c) : isCyrillicLetter(c),
+                                     qPrintable(text));
                     }
                 }
             }
@@ -115,7 +124,8 @@ private slots:
 
     void specialCharacters()
     {
-        QVERIFY(Questions[13].Caption.contains(u"ДИСКА \"\u0421\" С"_s)); // straight quotes, Cyrillic С
+        QVERIFY(
+            Questions[13].Caption.contains(u"ДИСКА \"\u0421\" С"_s)); // straight quotes, Cyrillic С
         QCOMPARE(Questions[4].Items[0], u"ПУСК>>ПАНЕЛЬ УПРАВЛЕНИЯ>>ВОССТАНОВЛЕНИЕ СИСТЕМЫ"_s);
         QCOMPARE(Questions[5].Items[2].back(), QChar(0x0421));
         QCOMPARE(Questions[12].Items[2].back(), QChar(0x0421));

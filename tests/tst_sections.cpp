@@ -23,8 +23,10 @@ private slots:
         // The numero sign is spelled out: a look-alike "No" must not pass.
         const QString work = u"Лабораторная работа \u2116"_s;
         QTest::newRow("0 annotation") << 0 << 0 << u"Аннотация"_s << page << u"/htm/anot.htm"_s;
-        QTest::newRow("1 guidelines") << 1 << 0 << u"Методические указания"_s << page << u"/htm/metoduk.htm"_s;
-        QTest::newRow("2 practicum") << 2 << 0 << u"Лабораторный практикум"_s << page << u"/htm/1.htm"_s;
+        QTest::newRow("1 guidelines")
+            << 1 << 0 << u"Методические указания"_s << page << u"/htm/metoduk.htm"_s;
+        QTest::newRow("2 practicum")
+            << 2 << 0 << u"Лабораторный практикум"_s << page << u"/htm/1.htm"_s;
         QTest::newRow("3 work 1") << 3 << 1 << work + u'1' << page << u"/htm/1.htm"_s;
         QTest::newRow("4 work 2") << 4 << 1 << work + u'2' << page << u"/htm/2.htm"_s;
         QTest::newRow("5 work 3") << 5 << 1 << work + u'3' << page << u"/htm/3.htm"_s;

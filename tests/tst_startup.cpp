@@ -78,7 +78,8 @@ private slots:
         QTimer::singleShot(0, this, [&] {
             QTRY_VERIFY_WITH_TIMEOUT(Form1->isVisible(), 10000);
             QVERIFY(Form1->windowState() & Qt::WindowMaximized);
-            QTRY_COMPARE_WITH_TIMEOUT(Form1->Browser()->title(), CourseFolder::title(u"S"_s, u"anot"_s), 30000);
+            QTRY_COMPARE_WITH_TIMEOUT(Form1->Browser()->title(),
+                                      CourseFolder::title(u"S"_s, u"anot"_s), 30000);
             shownWithPage = true;
             Form1->close();
         });

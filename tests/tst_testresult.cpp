@@ -65,7 +65,8 @@ private slots:
     {
         QTest::addColumn<int>("correct");
         QTest::addColumn<QString>("text");
-        QTest::newRow("nothing answered") << 0 << u"Верных ответов:0\rНеверных ответов:15\rОЦЕНКА:2"_s;
+        QTest::newRow("nothing answered")
+            << 0 << u"Верных ответов:0\rНеверных ответов:15\rОЦЕНКА:2"_s;
         QTest::newRow("twelve") << 12 << u"Верных ответов:12\rНеверных ответов:3\rОЦЕНКА:4"_s;
         QTest::newRow("all") << 15 << u"Верных ответов:15\rНеверных ответов:0\rОЦЕНКА:5"_s;
     }

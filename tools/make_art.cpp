@@ -53,12 +53,13 @@ const QColor pageLine{0xc4, 0xbc, 0xa8};
 
 // One palette for both open books: the tree's plain white book and the blue
 // application book share the drawing and differ only in colours and cover.
-struct OpenBookColours {
+struct OpenBookColours
+{
     QColor outline;
     QColor page;
     QColor pageShade; // next to the binding, where the paper curves down
     QColor text;
-    QColor cover;      // transparent: no cover visible
+    QColor cover; // transparent: no cover visible
     QColor coverLight;
 };
 
@@ -96,9 +97,11 @@ const QColor footnote{0x8a, 0xa2, 0xc8};
 // Icon helpers
 
 // A transparent square canvas with the design grid mapped onto it.
-class Icon {
+class Icon
+{
 public:
-    explicit Icon(int size) : image(size, size, QImage::Format_ARGB32_Premultiplied)
+    explicit Icon(int size)
+        : image(size, size, QImage::Format_ARGB32_Premultiplied)
     {
         image.fill(Qt::transparent);
     }
@@ -146,7 +149,8 @@ void crispEllipse(QPainter &p, QPointF centre, double rx, double ry, const QColo
     }
 }
 
-void ellipse(QPainter &p, const Icon &icon, QPointF centre, double rx, double ry, const QBrush &brush)
+void ellipse(QPainter &p, const Icon &icon, QPointF centre, double rx, double ry,
+             const QBrush &brush)
 {
     if (!icon.smooth()) {
         crispEllipse(p, centre, rx, ry, brush.color());
@@ -281,9 +285,11 @@ void drawSpread(QPainter &p, int left, int right, int top, int bottom, int dip, 
     p.drawPath(pageShape(left, centre, top, bottom, dip, curved, leftSteps));
     p.drawPath(pageShape(right, centre, top, bottom, dip, curved, rightSteps));
     p.setBrush(inside(true));
-    p.drawPath(pageShape(left + border, centre, top + border, bottom - border, dip, curved, leftSteps));
+    p.drawPath(
+        pageShape(left + border, centre, top + border, bottom - border, dip, curved, leftSteps));
     p.setBrush(inside(false));
-    p.drawPath(pageShape(right - border, centre, top + border, bottom - border, dip, curved, rightSteps));
+    p.drawPath(
+        pageShape(right - border, centre, top + border, bottom - border, dip, curved, rightSteps));
 }
 
 QImage drawOpenBook(int size, const OpenBookColours &c)
@@ -333,9 +339,8 @@ QImage drawOpenBook(int size, const OpenBookColours &c)
         drawSpread(p, left, right, top + down, bottom + down, dip, qMax(1, b / 2), curved,
                    c.pageShade, [&](bool) { return QBrush(c.page); });
     }
-    drawSpread(p, left, right, top, bottom, dip, b, curved, c.outline, [&](bool isLeft) {
-        return isLeft ? paper(left, centre) : paper(right, centre);
-    });
+    drawSpread(p, left, right, top, bottom, dip, b, curved, c.outline,
+               [&](bool isLeft) { return isLeft ? paper(left, centre) : paper(right, centre); });
     // The fold itself: two shaded columns at pixel-art sizes, a fine crease
     // in the gradient's shadow above that.
     const int crease = size < 24 ? 1 : qMax(1, b / 2);
@@ -397,8 +402,9 @@ QImage drawTestHead(int size)
     // Rings alternate from the outside in; the pixel-art size keeps fewer of
     // them so that each stays at least a pixel wide.
     const double targetR = (icon.smooth() ? 3.2 : 3.5) * u;
-    const std::vector<double> rings = icon.smooth() ? std::vector<double>{1.0, 0.78, 0.56, 0.34, 0.14}
-                                                    : std::vector<double>{1.0, 0.72, 0.43, 0.15};
+    const std::vector<double> rings = icon.smooth()
+        ? std::vector<double>{1.0, 0.78, 0.56, 0.34, 0.14}
+        : std::vector<double>{1.0, 0.72, 0.43, 0.15};
     for (size_t i = 0; i < rings.size(); ++i) {
         const QColor &colour = i % 2 == 0 ? targetDark : targetYellow;
         ellipse(p, icon, headCentre, targetR * rings[i], targetR * rings[i], colour);
@@ -567,7 +573,8 @@ QImage drawTitle()
 
 // libjpeg's default error handler calls exit(); this one jumps back to the
 // writer so the tool can report the problem and clean up.
-struct JpegErrorHandler {
+struct JpegErrorHandler
+{
     jpeg_error_mgr base;
     std::jmp_buf escape;
 };
@@ -644,7 +651,8 @@ bool writeIconSet(const QDir &dir, const QString &name, std::initializer_list<in
 {
     bool ok = true;
     for (int size : sizes)
-        ok = writePng(draw(size), dir.filePath(QStringLiteral("%1-%2.png").arg(name).arg(size))) && ok;
+        ok = writePng(draw(size), dir.filePath(QStringLiteral("%1-%2.png").arg(name).arg(size)))
+            && ok;
     return ok;
 }
 
@@ -672,9 +680,11 @@ int main(int argc, char *argv[])
     bool ok = true;
     ok = writeIconSet(icons, QStringLiteral("book-closed"), {16, 32, 48}, drawClosedBook) && ok;
     ok = writeIconSet(icons, QStringLiteral("book-open"), {16, 32, 48},
-                      [](int size) { return drawOpenBook(size, whiteBook); }) && ok;
+                      [](int size) { return drawOpenBook(size, whiteBook); })
+        && ok;
     ok = writeIconSet(icons, QStringLiteral("app"), {16, 24, 32, 48, 64, 128, 256},
-                      [](int size) { return drawOpenBook(size, blueBook); }) && ok;
+                      [](int size) { return drawOpenBook(size, blueBook); })
+        && ok;
     ok = writeIconSet(icons, QStringLiteral("test"), {16, 32, 48}, drawTestHead) && ok;
     ok = writeJpeg(drawTitle(), resources.filePath(QStringLiteral("title.jpg"))) && ok;
     return ok ? 0 : 1;

@@ -14,7 +14,10 @@ public:
 
     bool isValid() const { return valid_; }
     QString path() const { return path_; }
-    static QString title(const QString &marker, const QString &page) { return marker + u':' + page; }
+    static QString title(const QString &marker, const QString &page)
+    {
+        return marker + u':' + page;
+    }
 
 private:
     QTemporaryDir root_;

@@ -11,8 +11,7 @@ public:
     explicit CurrentDirectory(const QString &dir)
         : previous_(QDir::currentPath())
         , ok_(QDir::setCurrent(dir))
-    {
-    }
+    {}
     ~CurrentDirectory() { QDir::setCurrent(previous_); }
     Q_DISABLE_COPY_MOVE(CurrentDirectory)
 

@@ -15,15 +15,13 @@ struct LoadWaiter::Private
 {
     explicit Private(QWebEngineView *view)
         : spy(view, &QWebEngineView::loadFinished)
-    {
-    }
+    {}
     QSignalSpy spy;
 };
 
 LoadWaiter::LoadWaiter(QWebEngineView *view)
     : d(new Private(view))
-{
-}
+{}
 
 LoadWaiter::~LoadWaiter()
 {

@@ -46,13 +46,13 @@ QList<ModalDialog> closeModalDialogsDuring(const std::function<void()> &action, 
 // on Qt's offscreen platform unless a display was chosen from outside.
 void PrepareGuiTestEnvironment();
 
-#define TALVERIN_GUI_TEST_MAIN(TestObject)                                                          \
-    int main(int argc, char *argv[])                                                                \
-    {                                                                                               \
-        PrepareGuiTestEnvironment();                                                                \
-        TApplication application(argc, argv);                                                       \
-        Look::InstallFontSubstitutes();                                                             \
-        TestObject test;                                                                            \
-        QTEST_SET_MAIN_SOURCE_PATH                                                                  \
-        return QTest::qExec(&test, argc, argv);                                                     \
+#define TALVERIN_GUI_TEST_MAIN(TestObject)                                                         \
+    int main(int argc, char *argv[])                                                               \
+    {                                                                                              \
+        PrepareGuiTestEnvironment();                                                               \
+        TApplication application(argc, argv);                                                      \
+        Look::InstallFontSubstitutes();                                                            \
+        TestObject test;                                                                           \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&test, argc, argv);                                                    \
     }
