@@ -1,6 +1,7 @@
 #include "WebEngineEnvironment.h"
 
 #include <QByteArray>
+#include <QLoggingCategory>
 #include <QtGlobal>
 
 #include <unistd.h>
@@ -12,4 +13,8 @@ void PrepareWebEngineEnvironment()
     // switch this engine version honours; a plain --no-sandbox argument is not.
     if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", QByteArrayLiteral("1"));
+
+    // The engine describes its graphics set-up on every start; a user who
+    // starts the program from a terminal has no use for it.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
 }
