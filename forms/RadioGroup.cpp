@@ -19,8 +19,8 @@ TRadioGroup::TRadioGroup(QWidget *parent)
 void TRadioGroup::SetCaption(const QString &caption)
 {
     caption_ = caption;
-    setTitle(shown(caption_));
     setAccessibleName(caption_);
+    showTexts();
 }
 
 void TRadioGroup::SetItems(const QStringList &items)
