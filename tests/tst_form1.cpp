@@ -5,6 +5,7 @@
 #include "Unit3.h"
 #include "support/CourseFolder.h"
 #include "support/CurrentDirectory.h"
+#include "support/FolderNames.h"
 #include "support/Gui.h"
 
 #include <QSignalSpy>
@@ -217,18 +218,7 @@ private slots:
         QCOMPARE(Form1->Browser()->title(), CourseFolder::title(u"B"_s, u"2"_s));
     }
 
-    void pageComesFromTheCurrentDirectory_data()
-    {
-        QTest::addColumn<QString>("folder");
-        QTest::newRow("space") << u"my course"_s;
-        QTest::newRow("cyrillic") << u"Практикум"_s;
-        QTest::newRow("hash") << u"lab#2"_s;
-        QTest::newRow("percent") << u"100%25"_s;
-        QTest::newRow("question mark") << u"why?"_s;
-        QTest::newRow("ampersand and plus") << u"a&b+c"_s;
-        QTest::newRow("long") << QString(100, u'l') + u'/' + QString(100, u'm') + u'/'
-                + QString(100, u'n');
-    }
+    void pageComesFromTheCurrentDirectory_data() { addFolderNameRows(); }
 
     void pageComesFromTheCurrentDirectory()
     {

@@ -1,6 +1,7 @@
 #include "PagePath.h"
 
 #include "support/CurrentDirectory.h"
+#include "support/FolderNames.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -13,30 +14,15 @@ class TestPagePath : public QObject
     Q_OBJECT
 
 private slots:
-    void pathFollowsTheCurrentDirectory_data()
-    {
-        QTest::addColumn<QString>("name");
-
-        QTest::newRow("plain") << u"course"_s;
-        QTest::newRow("space") << u"my course"_s;
-        QTest::newRow("cyrillic") << u"Практикум №1"_s;
-        QTest::newRow("hash") << u"lab#2"_s;
-        QTest::newRow("percent") << u"100%25 done"_s;
-        QTest::newRow("question mark") << u"why?"_s;
-        QTest::newRow("ampersand and plus") << u"a&b+c"_s;
-        QTest::newRow("url-looking") << u"file:x"_s;
-        // Longer than the first buffer the path is asked into.
-        QTest::newRow("long") << QString(20, u'd') + u'/' + QString(120, u'e') + u'/'
-                + QString(150, u'f');
-    }
+    void pathFollowsTheCurrentDirectory_data() { addFolderNameRows(); }
 
     void pathFollowsTheCurrentDirectory()
     {
-        QFETCH(QString, name);
+        QFETCH(QString, folder);
         QTemporaryDir root;
         QVERIFY(root.isValid());
-        QVERIFY(QDir(root.path()).mkpath(name));
-        const QString dir = QDir(root.path()).canonicalPath() + u'/' + name;
+        QVERIFY(QDir(root.path()).mkpath(folder));
+        const QString dir = QDir(root.path()).canonicalPath() + u'/' + folder;
         CurrentDirectory cwd(dir);
         QVERIFY(cwd.ok());
 
