@@ -39,7 +39,9 @@ public:
 
     // Creates a window from its stored design, sets the caller's global
     // reference to it, then runs its creation handler, which may already use
-    // that reference. The first window created is the main window.
+    // that reference. The first window created is the main window. The
+    // reference is cleared when the window goes, so it must outlive this
+    // object, as a global does.
     template<Form T>
     void CreateForm(T *&reference)
     {

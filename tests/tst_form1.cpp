@@ -3,6 +3,7 @@
 #include "Sections.h"
 #include "Unit1.h"
 #include "Unit3.h"
+#include "support/Accessibility.h"
 #include "support/CourseFolder.h"
 #include "support/CurrentDirectory.h"
 #include "support/FolderNames.h"
@@ -100,6 +101,8 @@ private slots:
         QCOMPARE(tree->cursor().shape(), Qt::ArrowCursor);
         QCOMPARE(tree->palette().color(QPalette::Base), QColor(216, 228, 248));
         QCOMPARE(Form1->Browser()->parentWidget()->objectName(), u"Panel1"_s);
+        QCOMPARE(spokenName(tree), u"Разделы курса"_s);
+        QCOMPARE(spokenName(Form1->Browser()), u"Страница раздела"_s);
         // Tab goes from the tree to the page.
         QWidget *next = tree->nextInFocusChain();
         while (next && !(next->focusPolicy() & Qt::TabFocus))

@@ -2,6 +2,7 @@
 #include "JpegDecoder.h"
 #include "Look.h"
 #include "Unit2.h"
+#include "support/Accessibility.h"
 #include "support/Gui.h"
 
 #include <QElapsedTimer>
@@ -42,6 +43,7 @@ private slots:
     {
         TForm2 form;
         QCOMPARE(form.windowTitle(), u"Заставка"_s);
+        QVERIFY(spokenName(form.Picture()).contains(u"Тальверин"_s));
         QVERIFY(form.windowFlags() & Qt::FramelessWindowHint);
         QCOMPARE(form.size(), QSize(799, 597));
         QCOMPARE(form.pos(), QPoint(302, 188));

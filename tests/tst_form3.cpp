@@ -5,6 +5,7 @@
 #include "Transitions.h"
 #include "Unit1.h"
 #include "Unit3.h"
+#include "support/Accessibility.h"
 #include "support/CourseFolder.h"
 #include "support/CurrentDirectory.h"
 #include "support/Gui.h"
@@ -76,6 +77,8 @@ private slots:
                   & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
                      | Qt::WindowContextHelpButtonHint)));
         QVERIFY(!Form3->windowIcon().isNull());
+        QCOMPARE(spokenName(Form3->ResultButton()), u"Просмотр результата"_s);
+        QCOMPARE(spokenName(Form3->ExitButton()), u"Выход"_s);
 
         QCOMPARE(Form3->Pages()->geometry(), QRect(8, 8, 625, 450));
         QCOMPARE(Form3->ResultButton()->geometry(), QRect(24, 472, 217, 25));
@@ -109,7 +112,10 @@ private slots:
         QCOMPARE(group->Caption(), expected.Caption);
         QCOMPARE(group->Items(), expected.Items);
         QCOMPARE(group->Tag(), expected.Tag);
-        QCOMPARE(group->accessibleName(), expected.Caption);
+        // Read without the marks that set the reading order on screen.
+        QCOMPARE(spokenName(group), expected.Caption);
+        for (int option = 0; option < expected.Items.size(); ++option)
+            QCOMPARE(spokenName(group->Button(option)), expected.Items[option]);
     }
 
     void resultBeforeAnyChoice()
