@@ -48,7 +48,6 @@ TForm1::TForm1(QWidget *parent)
     // The panel and the page keep the ordinary colours: only the window's
     // background and the tree are light blue.
     Panel1->setPalette(QApplication::palette());
-    setAutoFillBackground(true);
     setWindowIcon(Icons::Application());
 
     auto *anchors = new TAnchors(this);

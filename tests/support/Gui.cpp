@@ -33,15 +33,7 @@ bool LoadWaiter::wait(int timeoutMs)
     return !d->spy.isEmpty() || d->spy.wait(timeoutMs);
 }
 
-bool LoadWaiter::ok() const
-{
-    return !d->spy.isEmpty() && d->spy.last().at(0).toBool();
-}
 
-int LoadWaiter::count() const
-{
-    return int(d->spy.count());
-}
 
 QList<ModalDialog> closeModalDialogsDuring(const std::function<void()> &action, int settleMs)
 {

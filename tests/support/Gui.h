@@ -19,10 +19,8 @@ public:
     ~LoadWaiter();
     Q_DISABLE_COPY_MOVE(LoadWaiter)
 
-    // True when a load finished within the timeout; ok() tells how it ended.
+    // True when a load finished within the timeout.
     bool wait(int timeoutMs = 30000);
-    bool ok() const;
-    int count() const;
 
 private:
     struct Private;
