@@ -117,7 +117,7 @@ int runProgram(int argc, char **argv)
     TApplication app(argc, argv);
     Look::InstallFontSubstitutes();
     app.CreateForm(Form1);
-    reportWhenLoaded(Form1->Browser());
+    reportWhenLoaded(Form1->Browser()->View());
     app.CreateForm(Form3);
     return app.Run();
 }

@@ -1,39 +1,20 @@
 #include "Unit1.h"
 
 #include "Anchors.h"
+#include "Application.h"
 #include "Icons.h"
 #include "Look.h"
 #include "PagePath.h"
 #include "Sections.h"
 #include "Transitions.h"
 
-#include <QFileInfo>
 #include <QScreen>
 #include <QStyle>
-#include <QWebEngineView>
 #include <QWindow>
 
 TForm1 *Form1 = nullptr;
 
-namespace {
-
 static_assert(std::tuple_size_v<decltype(Sections)> == 10);
-
-QString notFoundPage(const QString &file)
-{
-    return QStringLiteral(
-               "<!DOCTYPE html><html lang=\"ru\"><head><meta charset=\"utf-8\">"
-               "<title>Страница не найдена</title></head>"
-               "<body style=\"font-family: sans-serif; margin: 2em; line-height: 1.5\">"
-               "<h1 style=\"font-size: 1.4em\">Страница не найдена</h1>"
-               "<p>Файл <code>%1</code> не существует.</p>"
-               "<p>Программа берёт страницы курса из папки <code>htm</code> в той папке, "
-               "из которой она запущена. Запустите программу из папки курса.</p>"
-               "</body></html>")
-        .arg(file.toHtmlEscaped());
-}
-
-} // namespace
 
 TForm1::TForm1(QWidget *parent)
     : QWidget(parent)
@@ -61,12 +42,13 @@ TForm1::TForm1(QWidget *parent)
     fillTree();
     connect(TreeView1, &QTreeWidget::itemSelectionChanged, this, &TForm1::showEntryImages);
     connect(TreeView1, &TTreeView::Click, this, &TForm1::TreeView1Click);
-    connect(WebBrowser1, &QWebEngineView::loadFinished, this, &TForm1::explainFailedLoad);
+    connect(WebBrowser1, &TWebBrowser::PageFailed, TApplication::instance(),
+            &TApplication::ShowException);
 }
 
 void TForm1::FormCreate()
 {
-    navigate(MakePagePath(InitialPage));
+    WebBrowser1->Navigate(MakePagePath(InitialPage));
 }
 
 void TForm1::TreeView1Click()
@@ -79,7 +61,7 @@ void TForm1::TreeView1Click()
         const TSection &section = Sections[index];
         switch (section.Action) {
         case TSectionAction::ShowPage:
-            navigate(MakePagePath(section.Page));
+            WebBrowser1->Navigate(MakePagePath(section.Page));
             break;
         case TSectionAction::OpenTest:
             OpenTest();
@@ -121,19 +103,4 @@ void TForm1::showEntryImages()
         item->setIcon(
             0, ImageList1.at(item->isSelected() ? section.SelectedIndex : section.ImageIndex));
     }
-}
-
-void TForm1::navigate(const QString &pagePath)
-{
-    WebBrowser1->load(PageUrl(pagePath));
-}
-
-void TForm1::explainFailedLoad(bool ok)
-{
-    // A missing page is the usual sign of a program started outside the
-    // course's folder; say so instead of showing the engine's bare error.
-    const QUrl url = WebBrowser1->url();
-    if (ok || !url.isLocalFile() || QFileInfo::exists(url.toLocalFile()))
-        return;
-    WebBrowser1->setHtml(notFoundPage(url.toLocalFile()), url);
 }

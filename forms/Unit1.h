@@ -24,7 +24,7 @@ public:
     void TreeView1Click();
 
     TTreeView *Tree() const { return TreeView1; }
-    QWebEngineView *Browser() const { return WebBrowser1; }
+    TWebBrowser *Browser() const { return WebBrowser1; }
     QTreeWidgetItem *Entry(int index) const { return entries_.at(index); }
 
 protected:
@@ -33,8 +33,6 @@ protected:
 private:
     void fillTree();
     void showEntryImages();
-    void navigate(const QString &pagePath);
-    void explainFailedLoad(bool ok);
 
     // Images of the tree entries: a closed book, and an open one for the
     // selected entry.

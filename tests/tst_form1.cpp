@@ -41,14 +41,14 @@ bool clickAndWait(int index)
     QTreeWidgetItem *item = Form1->Entry(index);
     if (item->parent())
         item->parent()->setExpanded(true);
-    Gui::LoadWaiter load(Form1->Browser());
+    Gui::LoadWaiter load(Form1->Browser()->View());
     clickAt(centreOf(item));
     return load.wait();
 }
 
 bool clickEmptySpaceAndWait()
 {
-    Gui::LoadWaiter load(Form1->Browser());
+    Gui::LoadWaiter load(Form1->Browser()->View());
     clickAt(emptySpace());
     return load.wait();
 }
@@ -73,12 +73,12 @@ private slots:
 
     void startsMaximizedWithTheAnnotationPage()
     {
-        Gui::LoadWaiter load(Form1->Browser());
+        Gui::LoadWaiter load(Form1->Browser()->View());
         Form1->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
         QVERIFY(Form1->windowState() & Qt::WindowMaximized);
         QVERIFY(load.wait());
-        QCOMPARE(Form1->Browser()->title(), CourseFolder::title(u"A"_s, u"anot"_s));
+        QCOMPARE(Form1->Browser()->View()->title(), CourseFolder::title(u"A"_s, u"anot"_s));
         QVERIFY(Form1->Tree()->selectedItems().isEmpty());
     }
 
@@ -172,7 +172,7 @@ private slots:
         QFETCH(QString, page);
         QVERIFY(clickAndWait(index));
         QVERIFY(Form1->Entry(index)->isSelected());
-        QCOMPARE(Form1->Browser()->title(), CourseFolder::title(u"A"_s, page));
+        QCOMPARE(Form1->Browser()->View()->title(), CourseFolder::title(u"A"_s, page));
         QVERIFY(Form1->Entry(index)->icon(0).cacheKey()
                 != Form1->Entry(index == 0 ? 1 : 0)->icon(0).cacheKey());
     }
@@ -180,8 +180,8 @@ private slots:
     void keyboardMove_loadsNothing()
     {
         QVERIFY(clickAndWait(1));
-        const QUrl shown = Form1->Browser()->url();
-        QSignalSpy started(Form1->Browser(), &QWebEngineView::loadStarted);
+        const QUrl shown = Form1->Browser()->View()->url();
+        QSignalSpy started(Form1->Browser()->View(), &QWebEngineView::loadStarted);
         Form1->Tree()->setFocus();
         QTest::keyClick(Form1->Tree(), Qt::Key_Down);
         QTest::keyClick(Form1->Tree(), Qt::Key_Down);
@@ -190,7 +190,7 @@ private slots:
         // time a load needs to start.
         QTest::qWait(300);
         QCOMPARE(started.size(), 0);
-        QCOMPARE(Form1->Browser()->url(), shown);
+        QCOMPARE(Form1->Browser()->View()->url(), shown);
     }
 
     void enterKey_runsTheSelectedAction()
@@ -198,10 +198,10 @@ private slots:
         QVERIFY(clickAndWait(0));
         Form1->Tree()->setFocus();
         QTest::keyClick(Form1->Tree(), Qt::Key_Down); // to "Методические указания"
-        Gui::LoadWaiter load(Form1->Browser());
+        Gui::LoadWaiter load(Form1->Browser()->View());
         QTest::keyClick(Form1->Tree(), Qt::Key_Return);
         QVERIFY(load.wait());
-        QCOMPARE(Form1->Browser()->title(), CourseFolder::title(u"A"_s, u"metoduk"_s));
+        QCOMPARE(Form1->Browser()->View()->title(), CourseFolder::title(u"A"_s, u"metoduk"_s));
     }
 
     void emptySpaceClick_rerunsTheSelectedAction()
@@ -209,7 +209,7 @@ private slots:
         QVERIFY(clickAndWait(4));
         QVERIFY(clickEmptySpaceAndWait());
         QVERIFY(Form1->Entry(4)->isSelected());
-        QCOMPARE(Form1->Browser()->title(), CourseFolder::title(u"A"_s, u"2"_s));
+        QCOMPARE(Form1->Browser()->View()->title(), CourseFolder::title(u"A"_s, u"2"_s));
     }
 
     void directoryChangedBetweenClicks_isFollowed()
@@ -218,7 +218,7 @@ private slots:
         CourseFolder other(u"B"_s);
         CurrentDirectory cwd(other.path());
         QVERIFY(clickEmptySpaceAndWait());
-        QCOMPARE(Form1->Browser()->title(), CourseFolder::title(u"B"_s, u"2"_s));
+        QCOMPARE(Form1->Browser()->View()->title(), CourseFolder::title(u"B"_s, u"2"_s));
     }
 
     void pageComesFromTheCurrentDirectory_data() { addFolderNameRows(); }
@@ -231,20 +231,20 @@ private slots:
         QVERIFY(course.isValid());
         CurrentDirectory cwd(course.path());
         QVERIFY(clickAndWait(8));
-        QCOMPARE(Form1->Browser()->title(), CourseFolder::title(marker, u"gloss"_s));
+        QCOMPARE(Form1->Browser()->View()->title(), CourseFolder::title(marker, u"gloss"_s));
     }
 
     void deletedCurrentDirectory_isReportedAndThePageStays()
     {
         QVERIFY(clickAndWait(9));
-        const QUrl shown = Form1->Browser()->url();
-        const QString title = Form1->Browser()->title();
+        const QUrl shown = Form1->Browser()->View()->url();
+        const QString title = Form1->Browser()->View()->title();
         {
             auto doomed = std::make_unique<CourseFolder>(u"C"_s);
             CurrentDirectory cwd(doomed->path());
             doomed.reset(); // the folder goes while it is current
 
-            QSignalSpy started(Form1->Browser(), &QWebEngineView::loadStarted);
+            QSignalSpy started(Form1->Browser()->View(), &QWebEngineView::loadStarted);
             const QList<Gui::ModalDialog> dialogs
                 = Gui::closeModalDialogsDuring([] { clickAt(centreOf(Form1->Entry(4))); });
             QCOMPARE(dialogs.size(), 1);
@@ -252,8 +252,8 @@ private slots:
             QVERIFY2(dialogs[0].text.contains(u"текущую папку"_s), qPrintable(dialogs[0].text));
             QCOMPARE(started.size(), 0);
         }
-        QCOMPARE(Form1->Browser()->url(), shown);
-        QCOMPARE(Form1->Browser()->title(), title);
+        QCOMPARE(Form1->Browser()->View()->url(), shown);
+        QCOMPARE(Form1->Browser()->View()->title(), title);
         QVERIFY(Form1->isVisible());
     }
 
@@ -262,10 +262,11 @@ private slots:
         CourseFolder empty(u"E"_s);
         QVERIFY(QFile::remove(empty.path() + u"/htm/3.htm"_s));
         CurrentDirectory cwd(empty.path());
-        Gui::LoadWaiter failed(Form1->Browser());
+        Gui::LoadWaiter failed(Form1->Browser()->View());
         Form1->Entry(5)->parent()->setExpanded(true);
         clickAt(centreOf(Form1->Entry(5)));
-        QTRY_COMPARE_WITH_TIMEOUT(Form1->Browser()->title(), u"Страница не найдена"_s, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(Form1->Browser()->View()->title(), u"Страница не найдена"_s,
+                                  30000);
     }
 
     void resizeMovesNoLeftOrTopEdge_data()

@@ -46,7 +46,8 @@ private slots:
             atSplash.mainWindowExisted = Form1 != nullptr;
             atSplash.mainWindowVisible = Form1 && Form1->isVisible();
             atSplash.testWindowExisted = Form3 != nullptr;
-            atSplash.pageRequested = Form1 ? Form1->Browser()->page()->requestedUrl() : QUrl();
+            atSplash.pageRequested
+                = Form1 ? Form1->Browser()->View()->page()->requestedUrl() : QUrl();
             QTest::mouseClick(Form2->Picture(), Qt::LeftButton, {}, QPoint(400, 300));
         });
         watch.start();
@@ -78,7 +79,7 @@ private slots:
         QTimer::singleShot(0, this, [&] {
             QTRY_VERIFY_WITH_TIMEOUT(Form1->isVisible(), 10000);
             QVERIFY(Form1->windowState() & Qt::WindowMaximized);
-            QTRY_COMPARE_WITH_TIMEOUT(Form1->Browser()->title(),
+            QTRY_COMPARE_WITH_TIMEOUT(Form1->Browser()->View()->title(),
                                       CourseFolder::title(u"S"_s, u"anot"_s), 30000);
             shownWithPage = true;
             Form1->close();

@@ -1,0 +1,5 @@
+#include "CoursePage.h"
+
+CoursePage::CoursePage(QWebEngineProfile *profile, QObject *parent)
+    : QWebEnginePage(profile, parent)
+{}

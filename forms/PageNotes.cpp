@@ -1,0 +1,77 @@
+#include "PageNotes.h"
+
+using namespace Qt::StringLiterals;
+
+namespace PageNotes {
+
+namespace {
+
+QString note(const QString &heading, const QString &body)
+{
+    return u"<h2>%1</h2>%2"_s.arg(heading, body);
+}
+
+} // namespace
+
+QString DialogTitle()
+{
+    return u"Тальверин"_s;
+}
+
+QString MissingPageHtml(const QString &file)
+{
+    return QStringLiteral(
+               "<!DOCTYPE html><html lang=\"ru\"><head><meta charset=\"utf-8\">"
+               "<title>Страница не найдена</title></head>"
+               "<body style=\"font-family: sans-serif; margin: 2em; line-height: 1.5\">"
+               "<h1 style=\"font-size: 1.4em\">Страница не найдена</h1>"
+               "<p>Файл <code>%1</code> не существует.</p>"
+               "<p>Программа берёт страницы курса из папки <code>htm</code> в той папке, "
+               "из которой она запущена. Запустите программу из папки курса.</p>"
+               "</body></html>")
+        .arg(file.toHtmlEscaped());
+}
+
+QString UnresponsiveNote()
+{
+    return note(u"Страница не отвечает"_s,
+                u"<p>Сценарий на этой странице выполняется без конца, поэтому страница "
+                u"остановлена.</p>"
+                u"<p>Остальные разделы курса работают: выберите раздел в дереве слева.</p>"_s);
+}
+
+QString RendererGoneReason(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode)
+{
+    switch (status) {
+    case QWebEnginePage::CrashedTerminationStatus:
+        return u"процесс страницы аварийно завершился"_s;
+    case QWebEnginePage::KilledTerminationStatus:
+        // The kernel's out-of-memory killer ends a process this way too.
+        return u"процесс страницы был принудительно завершён (например, из-за нехватки памяти)"_s;
+    case QWebEnginePage::AbnormalTerminationStatus:
+        return u"процесс страницы завершился с ошибкой (код %1)"_s.arg(exitCode);
+    case QWebEnginePage::NormalTerminationStatus:
+        break;
+    }
+    return u"процесс страницы неожиданно завершился"_s;
+}
+
+QString RendererGoneNote(const QString &reason)
+{
+    return note(u"Страницу не удалось показать"_s,
+                u"<p>Дважды подряд %1.</p>"
+                u"<p>Остальные разделы курса работают: выберите раздел в дереве слева, "
+                u"в том числе этот, чтобы попробовать ещё раз.</p>"_s.arg(reason.toHtmlEscaped()));
+}
+
+QString RendererGoneReport(const QString &file, const QString &reason)
+{
+    return u"Страница %1 не показана: дважды подряд %2."_s.arg(file, reason);
+}
+
+QString DownloadRefused(const QString &fileName)
+{
+    return u"Программа не сохраняет файлы, поэтому файл «%1» не загружен."_s.arg(fileName);
+}
+
+} // namespace PageNotes

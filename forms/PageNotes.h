@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QWebEnginePage>
+
+// What the page area tells the student when a page cannot be shown.
+namespace PageNotes {
+
+// The title of the program's own message boxes about pages.
+QString DialogTitle();
+
+// A page of its own for a course page file that does not exist.
+QString MissingPageHtml(const QString &file);
+
+// The note shown instead of a page whose script runs without end.
+QString UnresponsiveNote();
+
+// Why the renderer went, as the end of a sentence: "процесс страницы ...".
+QString RendererGoneReason(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode);
+
+// The note shown once a page's renderer has died twice in a row.
+QString RendererGoneNote(const QString &reason);
+
+// The text of the error report for the same event.
+QString RendererGoneReport(const QString &file, const QString &reason);
+
+// Said when a page offers a file to save.
+QString DownloadRefused(const QString &fileName);
+
+} // namespace PageNotes

@@ -1,0 +1,162 @@
+#include "WebBrowser.h"
+
+#include "CoursePage.h"
+#include "PageNotes.h"
+#include "PagePath.h"
+#include "PageWatchdog.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QMessageBox>
+#include <QStackedLayout>
+#include <QWebEngineDownloadRequest>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A renderer that dies again this soon after it was started anew is not
+// started a third time.
+constexpr qint64 RecoveryWindowMs = 10000;
+
+} // namespace
+
+TWebBrowser::TWebBrowser(QWidget *parent)
+    : QWidget(parent)
+    // Without a storage name the profile is off the record: nothing of the
+    // pages (cache, cookies, local storage) is written to disk.
+    , profile_(new QWebEngineProfile(this))
+    , stack_(new QStackedLayout(this))
+    , view_(new QWebEngineView(this))
+    , note_(new QLabel(this))
+{
+    profile_->setHttpAcceptLanguage(u"ru"_s);
+    connect(profile_, &QWebEngineProfile::downloadRequested, this, &TWebBrowser::refuseDownload);
+
+    view_->setObjectName(u"PageView"_s);
+    view_->setAccessibleName(u"Страница раздела"_s);
+    note_->setObjectName(u"PageNote"_s);
+    note_->setAccessibleName(u"Сообщение о странице"_s);
+    note_->setTextFormat(Qt::RichText);
+    note_->setWordWrap(true);
+    note_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    note_->setMargin(24);
+    note_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    note_->setFocusPolicy(Qt::StrongFocus);
+    note_->setBackgroundRole(QPalette::Base);
+    note_->setAutoFillBackground(true);
+
+    stack_->addWidget(view_);
+    stack_->addWidget(note_);
+    setFocusProxy(view_);
+}
+
+TWebBrowser::~TWebBrowser()
+{
+    // A page must go before its profile, and the profile is the older child.
+    view_->setPage(nullptr);
+    delete page_;
+}
+
+void TWebBrowser::Navigate(const QString &pagePath)
+{
+    url_ = PageUrl(pagePath);
+    sinceRecovery_.invalidate();
+    load(url_);
+}
+
+QLabel *TWebBrowser::Note() const
+{
+    return stack_->currentWidget() == note_ ? note_ : nullptr;
+}
+
+void TWebBrowser::load(const QUrl &url)
+{
+    CoursePage *page = replacePage();
+    stack_->setCurrentWidget(view_);
+    page->load(url);
+}
+
+// Every page is loaded into a page object of its own, which the engine gives a
+// renderer process of its own. Pages from local files otherwise share one
+// renderer, so a page whose script never ends would hold every later page
+// behind it; and the old page's document, with all the engine and the
+// accessibility layer keep for it, goes with its page object.
+CoursePage *TWebBrowser::replacePage()
+{
+    auto *page = new CoursePage(profile_, this);
+    connect(page, &QWebEnginePage::loadFinished, this, &TWebBrowser::explainFailedLoad);
+    connect(page, &QWebEnginePage::renderProcessTerminated, this, &TWebBrowser::rendererGone);
+    auto *watchdog = new PageWatchdog(page);
+    connect(watchdog, &PageWatchdog::Unresponsive, this, &TWebBrowser::stopUnresponsivePage);
+
+    view_->setPage(page);
+    // Deleting the old page ends its renderer, hung or not. Later, not now:
+    // this may run inside one of the old page's own signals.
+    if (page_)
+        page_->deleteLater();
+    page_ = page;
+    return page;
+}
+
+void TWebBrowser::showNote(const QString &richText)
+{
+    note_->setText(richText);
+    const bool hadFocus = view_->hasFocus();
+    stack_->setCurrentWidget(note_);
+    if (hadFocus)
+        note_->setFocus();
+}
+
+void TWebBrowser::explainFailedLoad(bool ok)
+{
+    // A missing page is the usual sign of a program started outside the
+    // course's folder; say so instead of showing the engine's bare error.
+    if (ok || sender() != page_ || !url_.isLocalFile() || QFileInfo::exists(url_.toLocalFile()))
+        return;
+    page_->setHtml(PageNotes::MissingPageHtml(url_.toLocalFile()), url_);
+}
+
+void TWebBrowser::rendererGone(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode)
+{
+    if (sender() != page_)
+        return;
+    if (!sinceRecovery_.isValid() || sinceRecovery_.elapsed() > RecoveryWindowMs) {
+        sinceRecovery_.start();
+        load(url_);
+        return;
+    }
+    // It died again at once: showing it a third time would only loop.
+    sinceRecovery_.invalidate();
+    replacePage();
+    const QString reason = PageNotes::RendererGoneReason(status, exitCode);
+    showNote(PageNotes::RendererGoneNote(reason));
+    emit PageFailed(PageNotes::RendererGoneReport(url_.toLocalFile(), reason));
+}
+
+void TWebBrowser::stopUnresponsivePage()
+{
+    if (sender() && sender()->parent() != page_)
+        return;
+    replacePage();
+    showNote(PageNotes::UnresponsiveNote());
+}
+
+void TWebBrowser::refuseDownload(QWebEngineDownloadRequest *download)
+{
+    // A request that is not accepted writes nothing; cancelling says so at once.
+    download->cancel();
+    const QString text = PageNotes::DownloadRefused(download->downloadFileName());
+    // Told from the event loop, not from inside the engine's request.
+    QMetaObject::invokeMethod(
+        this,
+        [this, text] {
+            QMessageBox box(QMessageBox::Information, PageNotes::DialogTitle(), text,
+                            QMessageBox::Ok, window());
+            box.setTextFormat(Qt::PlainText);
+            box.exec();
+        },
+        Qt::QueuedConnection);
+}
