@@ -1,0 +1,378 @@
+#include "Application.h"
+#include "Look.h"
+#include "PageWatchdog.h"
+#include "RadioGroup.h"
+#include "Unit1.h"
+#include "Unit3.h"
+#include "WebBrowser.h"
+#include "support/CourseFolder.h"
+#include "support/CurrentDirectory.h"
+#include "support/FolderNames.h"
+#include "support/Gui.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QLabel>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <csignal>
+#include <memory>
+
+#include <sys/types.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+// Whatever a course page holds, the student can go on to the next section:
+// each case puts one kind of page where "Методические указания" expects its
+// page, opens it, then clicks "Лабораторная работа №2" and expects that page.
+namespace {
+
+constexpr int BadEntry = 1;  // Методические указания -> metoduk.htm
+constexpr int GoodEntry = 4; // Лабораторная работа №2 -> 2.htm
+
+// The limit the student is promised for a click after a hung page. Builds with
+// sanitizers run everything several times slower.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int ClickShowsPageMs = 10000;
+#else
+constexpr int ClickShowsPageMs = 2000;
+#endif
+
+QWebEngineView *view()
+{
+    return Form1->Browser()->View();
+}
+
+void click(int index)
+{
+    QTreeWidgetItem *item = Form1->Entry(index);
+    if (item->parent())
+        item->parent()->setExpanded(true);
+    QTest::mouseClick(Form1->Tree()->viewport(), Qt::LeftButton, {},
+                      Form1->Tree()->visualItemRect(item).center());
+}
+
+bool clickAndWait(int index)
+{
+    Gui::LoadWaiter load(view());
+    click(index);
+    return load.wait();
+}
+
+// The discard port: nothing listens on it here, so the address does not answer.
+const QString DeadAddress = u"http://127.0.0.1:9/"_s;
+
+QByteArray html(const QString &title, const QString &body)
+{
+    return u"<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>%1</title></head>"
+           u"<body>%2</body></html>"_s.arg(title, body)
+               .toUtf8();
+}
+
+QByteArray randomBytes(qsizetype size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator generator(20261212);
+    for (char &byte : bytes)
+        byte = char(generator.bounded(256));
+    return bytes;
+}
+
+QByteArray hugePage()
+{
+    QByteArray page = html(u"huge"_s, QString()).replace("</body></html>", "");
+    const QByteArray paragraph = "<p>Раздел жёсткого диска, точка восстановления, архив.</p>\n";
+    while (page.size() < 40 * 1024 * 1024)
+        page += paragraph;
+    return page + "</body></html>";
+}
+
+QByteArray windows1251Page()
+{
+    // "Пример" and "Привет" in the windows-1251 code page.
+    const QByteArray title("\xcf\xf0\xe8\xec\xe5\xf0");
+    const QByteArray text("\xcf\xf0\xe8\xe2\xe5\xf2");
+    return "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
+           "charset=windows-1251\"><title>"
+        + title + "</title></head><body><p>" + text + "</p></body></html>";
+}
+
+QStringList filesUnder(const QString &dir)
+{
+    QStringList files;
+    QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.append(it.next());
+    files.sort();
+    return files;
+}
+
+} // namespace
+
+class TestBadPages : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(course_.isValid());
+        cwd_ = std::make_unique<CurrentDirectory>(course_.path());
+        QVERIFY(cwd_->ok());
+        TApplication::instance()->CreateForm(Form1);
+        TApplication::instance()->CreateForm(Form3);
+        Gui::LoadWaiter load(view());
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        QVERIFY(load.wait());
+
+        // Answers given before the bad pages, to be found intact afterwards.
+        Form3->Group(0)->SetItemIndex(2);
+        Form3->Group(9)->SetItemIndex(3);
+        Form3->Pages()->setCurrentIndex(9);
+    }
+
+    void cleanupTestCase()
+    {
+        QCOMPARE(Form3->Answers()[0], 2);
+        QCOMPARE(Form3->Answers()[9], 3);
+        QCOMPARE(Form3->Pages()->currentIndex(), 9);
+        cwd_.reset();
+    }
+
+    void init() { QVERIFY(clickAndWait(GoodEntry)); }
+
+    void badPage_nextClickShowsTheNextPage_data()
+    {
+        QTest::addColumn<QByteArray>("page");
+        QTest::addColumn<QString>("shownTitle"); // the bad page's own title, when it has one
+
+        QTest::newRow("empty file") << QByteArray() << QString();
+        QTest::newRow("random bytes") << randomBytes(64 * 1024) << QString();
+        QTest::newRow("40 MB page") << hugePage() << u"huge"_s;
+        QTest::newRow("windows-1251 page") << windows1251Page() << u"Пример"_s;
+        QTest::newRow("alert, confirm, prompt")
+            << html(u"dialogs"_s, u"<script>alert('a'); confirm('b'); prompt('c', 'd');</script>"_s)
+            << u"dialogs"_s;
+        QTest::newRow("window.open, window.close, window.print")
+            << html(u"windows"_s,
+                    u"<script>window.open('2.htm'); window.print(); window.close();</script>"_s)
+            << u"windows"_s;
+        QTest::newRow("redirect to an address that does not answer")
+            << html(u"redirect"_s,
+                    u"<meta http-equiv=\"refresh\" content=\"0; url=%1\">"_s.arg(DeadAddress))
+            << QString();
+        QTest::newRow("link to an address that does not answer")
+            << html(u"link"_s,
+                    u"<a id=\"away\" href=\"%1\">away</a><script>"
+                    u"document.getElementById('away').click();</script>"_s.arg(DeadAddress))
+            << QString();
+        QTest::newRow("script that never ends")
+            << html(u"endless"_s, u"<script>for (;;) {}</script>"_s) << QString();
+    }
+
+    void badPage_nextClickShowsTheNextPage()
+    {
+        QFETCH(QByteArray, page);
+        QFETCH(QString, shownTitle);
+        QVERIFY(writePage(u"metoduk.htm"_s, page));
+
+        const QList<Gui::ModalDialog> dialogs = Gui::closeModalDialogsDuring(
+            [&] {
+                click(BadEntry);
+                if (!shownTitle.isEmpty())
+                    QTRY_COMPARE_WITH_TIMEOUT(view()->title(), shownTitle, 60000);
+                else
+                    QTest::qWait(1000);
+            },
+            500);
+        Q_UNUSED(dialogs);
+
+        click(GoodEntry);
+        QTRY_COMPARE_WITH_TIMEOUT(view()->title(), CourseFolder::title(u"A"_s, u"2"_s),
+                                  ClickShowsPageMs);
+        QVERIFY(Form1->Browser()->Note() == nullptr);
+        QVERIFY(Form1->isVisible());
+    }
+
+    void hugePage_isNotTakenForAHungOne()
+    {
+        // Its renderer parses it for more than a minute and answers only now
+        // and then; give it longer than the watchdog's limit while loading.
+        QVERIFY(writePage(u"metoduk.htm"_s, hugePage()));
+        click(BadEntry);
+        QTRY_COMPARE_WITH_TIMEOUT(view()->title(), u"huge"_s, 10000);
+        QTest::qWait(PageWatchdog::LoadingLimitMs + 2000);
+        QVERIFY(Form1->Browser()->Note() == nullptr);
+    }
+
+    void windows1251Page_isDecodedByItsMetaTag()
+    {
+        QVERIFY(writePage(u"metoduk.htm"_s, windows1251Page()));
+        QVERIFY(clickAndWait(BadEntry));
+        QString text;
+        view()->page()->toPlainText([&text](const QString &result) { text = result; });
+        QTRY_VERIFY_WITH_TIMEOUT(!text.isEmpty(), 10000);
+        QCOMPARE(text.trimmed(), u"Привет"_s);
+    }
+
+    void hungPage_isReplacedByANoteAndTheTreeStillWorks()
+    {
+        // The page loads, then its script takes the renderer for good.
+        QVERIFY(
+            writePage(u"metoduk.htm"_s,
+                      html(u"hangs later"_s,
+                           u"<script>setTimeout(function () { for (;;) {} }, 200);</script>"_s)));
+        QVERIFY(clickAndWait(BadEntry));
+        QTRY_VERIFY_WITH_TIMEOUT(Form1->Browser()->Note() != nullptr, 20000);
+        QVERIFY2(Form1->Browser()->Note()->text().contains(u"не отвечает"_s),
+                 qPrintable(Form1->Browser()->Note()->text()));
+
+        click(GoodEntry);
+        QTRY_COMPARE_WITH_TIMEOUT(view()->title(), CourseFolder::title(u"A"_s, u"2"_s),
+                                  ClickShowsPageMs);
+        QVERIFY(Form1->Browser()->Note() == nullptr);
+    }
+
+    void deadRenderer_showsItsPageAgain_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("killed") << SIGKILL;
+        QTest::newRow("crashed") << SIGSEGV;
+    }
+
+    void deadRenderer_showsItsPageAgain()
+    {
+        QFETCH(int, signal);
+        QVERIFY(clickAndWait(8));
+        const qint64 first = view()->page()->renderProcessPid();
+        QVERIFY(first > 0);
+
+        Gui::LoadWaiter load(view());
+        QVERIFY(::kill(pid_t(first), signal) == 0);
+        QVERIFY(load.wait());
+        QCOMPARE(view()->title(), CourseFolder::title(u"A"_s, u"gloss"_s));
+        QTRY_VERIFY(view()->page()->renderProcessPid() > 0);
+        QVERIFY(view()->page()->renderProcessPid() != first);
+        QVERIFY(Form1->Browser()->Note() == nullptr);
+    }
+
+    void rendererDyingAgainAtOnce_isExplainedAndReported_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("killed") << SIGKILL << u"принудительно завершён"_s;
+        QTest::newRow("crashed") << SIGSEGV << u"аварийно завершился"_s;
+    }
+
+    void rendererDyingAgainAtOnce_isExplainedAndReported()
+    {
+        QFETCH(int, signal);
+        QFETCH(QString, reason);
+        QVERIFY(clickAndWait(9));
+        QSignalSpy reported(TApplication::instance(), &TApplication::exceptionShown);
+
+        Gui::LoadWaiter reloaded(view());
+        QVERIFY(::kill(pid_t(view()->page()->renderProcessPid()), signal) == 0);
+        QVERIFY(reloaded.wait());
+        QTRY_VERIFY(view()->page()->renderProcessPid() > 0);
+
+        const QList<Gui::ModalDialog> dialogs = Gui::closeModalDialogsDuring([&] {
+            QVERIFY(::kill(pid_t(view()->page()->renderProcessPid()), signal) == 0);
+            QTRY_VERIFY_WITH_TIMEOUT(Form1->Browser()->Note() != nullptr, 10000);
+        });
+        QVERIFY2(Form1->Browser()->Note()->text().contains(reason),
+                 qPrintable(Form1->Browser()->Note()->text()));
+        QCOMPARE(reported.size(), 1);
+        QVERIFY2(reported[0][0].toString().contains(reason), qPrintable(reported[0][0].toString()));
+        QVERIFY(reported[0][0].toString().contains(u"oprog.htm"_s));
+        QCOMPARE(dialogs.size(), 1);
+
+        QVERIFY(clickAndWait(GoodEntry));
+        QCOMPARE(view()->title(), CourseFolder::title(u"A"_s, u"2"_s));
+        QVERIFY(Form1->Browser()->Note() == nullptr);
+    }
+
+    void fileToDownload_isRefusedAndNothingIsWritten_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("archive") << u"work.zip"_s << QByteArray("PK\x03\x04 not really a zip", 24);
+        QTest::newRow("program") << u"setup.exe"_s << QByteArray("MZ\x90\x00", 4);
+        QTest::newRow("unknown kind") << u"image.tib"_s << randomBytes(4096);
+    }
+
+    void fileToDownload_isRefusedAndNothingIsWritten()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, content);
+        QVERIFY(writePage(file, content));
+        QVERIFY(writePage(u"metoduk.htm"_s,
+                          html(u"download"_s,
+                               u"<a id=\"get\" href=\"%1\">get</a><script>"
+                               u"document.getElementById('get').click();</script>"_s.arg(file))));
+        const QStringList before = filesUnder(course_.path()) + filesUnder(QDir::homePath());
+
+        // The refusal is told a moment after the page asked.
+        const QList<Gui::ModalDialog> dialogs
+            = Gui::closeModalDialogsDuring([&] { QVERIFY(clickAndWait(BadEntry)); }, 1500);
+        QCOMPARE(dialogs.size(), 1);
+        QVERIFY2(dialogs[0].text.contains(u"не сохраняет файлы"_s), qPrintable(dialogs[0].text));
+        QVERIFY(dialogs[0].text.contains(file));
+        QCOMPARE(filesUnder(course_.path()) + filesUnder(QDir::homePath()), before);
+        QCOMPARE(view()->title(), u"download"_s);
+    }
+
+    void pagesInOddlyNamedFolders_areShown_data() { addFolderNameRows(); }
+
+    void pagesInOddlyNamedFolders_areShown()
+    {
+        QFETCH(QString, folder);
+        const QString marker = QString::fromUtf8(QTest::currentDataTag());
+        CourseFolder course(marker, folder);
+        QVERIFY(course.isValid());
+        CurrentDirectory cwd(course.path());
+        QVERIFY(clickAndWait(BadEntry));
+        QCOMPARE(view()->title(), CourseFolder::title(marker, u"metoduk"_s));
+    }
+
+    void noCourseFolder_isExplained()
+    {
+        QTemporaryDir nowhere;
+        CurrentDirectory cwd(nowhere.path());
+        click(BadEntry);
+        QTRY_COMPARE_WITH_TIMEOUT(view()->title(), u"Страница не найдена"_s, 30000);
+    }
+
+private:
+    bool writePage(const QString &name, const QByteArray &content)
+    {
+        QFile file(course_.path() + u"/htm/"_s + name);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            && file.write(content) == content.size();
+    }
+
+    CourseFolder course_{u"A"_s};
+    std::unique_ptr<CurrentDirectory> cwd_;
+};
+
+int main(int argc, char *argv[])
+{
+    // Whatever the engine might save goes under the home folder: make it one
+    // the test can see is left untouched.
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qunsetenv("XDG_DOWNLOAD_DIR");
+    PrepareGuiTestEnvironment();
+    TApplication application(argc, argv);
+    Look::InstallFontSubstitutes();
+    TestBadPages test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_badpages.moc"
