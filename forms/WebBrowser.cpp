@@ -9,8 +9,10 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QStackedLayout>
+#include <QTimer>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 
 using namespace Qt::StringLiterals;
@@ -20,6 +22,10 @@ namespace {
 // A renderer that dies again this soon after it was started anew is not
 // started a third time.
 constexpr qint64 RecoveryWindowMs = 10000;
+
+// A healthy renderer answers in a few milliseconds, a busy one may take a
+// second; the student is promised the next page within two.
+constexpr int UnansweredNavigationMs = 700;
 
 } // namespace
 
@@ -64,7 +70,26 @@ void TWebBrowser::Navigate(const QString &pagePath)
 {
     url_ = PageUrl(pagePath);
     sinceRecovery_.invalidate();
-    load(url_);
+    if (!page_ || Note()) {
+        loadInFreshPage();
+        return;
+    }
+    // Pages from local files share one renderer, so a page whose script never
+    // ends would hold the next page behind it for good. Ask the renderer first:
+    // a healthy one answers within milliseconds and keeps its page object,
+    // which is the quickest way to the next page; one that does not answer in
+    // time is left behind with its page, and the page is shown in a fresh one.
+    const quint64 request = ++navigation_;
+    QPointer<CoursePage> asked(page_);
+    page_->runJavaScript(u"0"_s, QWebEngineScript::ApplicationWorld,
+                         [self = QPointer(this), asked, request](const QVariant &) {
+                             if (self && self->navigation_ == request && self->page_ == asked)
+                                 self->loadInCurrentPage();
+                         });
+    QTimer::singleShot(UnansweredNavigationMs, this, [this, request] {
+        if (navigation_ == request)
+            loadInFreshPage();
+    });
 }
 
 QLabel *TWebBrowser::Note() const
@@ -72,18 +97,22 @@ QLabel *TWebBrowser::Note() const
     return stack_->currentWidget() == note_ ? note_ : nullptr;
 }
 
-void TWebBrowser::load(const QUrl &url)
+void TWebBrowser::loadInCurrentPage()
 {
-    CoursePage *page = replacePage();
+    ++navigation_;
     stack_->setCurrentWidget(view_);
-    page->load(url);
+    page_->load(url_);
 }
 
-// Every page is loaded into a page object of its own, which the engine gives a
-// renderer process of its own. Pages from local files otherwise share one
-// renderer, so a page whose script never ends would hold every later page
-// behind it; and the old page's document, with all the engine and the
-// accessibility layer keep for it, goes with its page object.
+void TWebBrowser::loadInFreshPage()
+{
+    ++navigation_;
+    replacePage();
+    stack_->setCurrentWidget(view_);
+    page_->load(url_);
+}
+
+// A new page object gets a renderer process of its own.
 CoursePage *TWebBrowser::replacePage()
 {
     auto *page = new CoursePage(profile_, this);
@@ -125,11 +154,12 @@ void TWebBrowser::rendererGone(QWebEnginePage::RenderProcessTerminationStatus st
         return;
     if (!sinceRecovery_.isValid() || sinceRecovery_.elapsed() > RecoveryWindowMs) {
         sinceRecovery_.start();
-        load(url_);
+        loadInFreshPage();
         return;
     }
     // It died again at once: showing it a third time would only loop.
     sinceRecovery_.invalidate();
+    ++navigation_;
     replacePage();
     const QString reason = PageNotes::RendererGoneReason(status, exitCode);
     showNote(PageNotes::RendererGoneNote(reason));
@@ -140,6 +170,7 @@ void TWebBrowser::stopUnresponsivePage()
 {
     if (sender() && sender()->parent() != page_)
         return;
+    ++navigation_;
     replacePage();
     showNote(PageNotes::UnresponsiveNote());
 }

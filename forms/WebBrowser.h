@@ -41,7 +41,8 @@ signals:
     void PageFailed(const QString &message);
 
 private:
-    void load(const QUrl &url);
+    void loadInCurrentPage();
+    void loadInFreshPage();
     CoursePage *replacePage();
     void showNote(const QString &richText);
     void explainFailedLoad(bool ok);
@@ -56,4 +57,5 @@ private:
     QPointer<CoursePage> page_;
     QUrl url_;                    // the page the student chose last
     QElapsedTimer sinceRecovery_; // valid while a dead renderer's page is being shown again
+    quint64 navigation_ = 0;      // counts page requests, so a late answer to an old one is ignored
 };

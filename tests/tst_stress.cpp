@@ -1,0 +1,145 @@
+#include "Application.h"
+#include "Look.h"
+#include "RadioGroup.h"
+#include "Sections.h"
+#include "Transitions.h"
+#include "Unit1.h"
+#include "Unit3.h"
+#include "WebBrowser.h"
+#include "support/CourseFolder.h"
+#include "support/CurrentDirectory.h"
+#include "support/Gui.h"
+
+#include <QFile>
+#include <QRadioButton>
+#include <QWebEngineView>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+// The real windows under a long burst of use: tree clicks that do not wait for
+// their pages, and the test opened and left again and again with answers given.
+namespace {
+
+// Builds with sanitizers run several times slower; they take fewer rounds.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int DefaultClicks = 200;
+constexpr int DefaultOpenings = 40;
+#else
+constexpr int DefaultClicks = 1000;
+constexpr int DefaultOpenings = 200;
+#endif
+
+int rounds(const char *variable, int fallback)
+{
+    bool ok = false;
+    const int value = qEnvironmentVariableIntValue(variable, &ok);
+    return ok && value > 0 ? value : fallback;
+}
+
+// Resident memory of this process, in KiB.
+qint64 residentKiB()
+{
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+void click(int index)
+{
+    QTreeWidgetItem *item = Form1->Entry(index);
+    if (item->parent())
+        item->parent()->setExpanded(true);
+    QTest::mouseClick(Form1->Tree()->viewport(), Qt::LeftButton, {},
+                      Form1->Tree()->visualItemRect(item).center());
+}
+
+} // namespace
+
+class TestStress : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(course_.isValid());
+        cwd_ = std::make_unique<CurrentDirectory>(course_.path());
+        QVERIFY(cwd_->ok());
+        TApplication::instance()->CreateForm(Form1);
+        TApplication::instance()->CreateForm(Form3);
+        Gui::LoadWaiter load(Form1->Browser()->View());
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        QVERIFY(load.wait());
+    }
+
+    void cleanupTestCase() { cwd_.reset(); }
+
+    void manyClicksWithoutWaiting_showTheLastClickedPage()
+    {
+        QList<int> pageEntries;
+        for (int index = 0; index < int(Sections.size()); ++index) {
+            if (Sections[index].Action == TSectionAction::ShowPage)
+                pageEntries.append(index);
+        }
+        const int clicks = rounds("TALVERIN_STRESS_CLICKS", DefaultClicks);
+        int last = -1;
+        qint64 early = 0;
+        for (int n = 0; n < clicks; ++n) {
+            last = pageEntries[n % pageEntries.size()];
+            click(last);
+            QCoreApplication::processEvents();
+            if (n == 10) {
+                QTest::qWait(2000);
+                early = residentKiB();
+            }
+        }
+        const QString page = Sections[last].Page.toString().section(u'/', -1).chopped(4);
+        QTRY_COMPARE_WITH_TIMEOUT(Form1->Browser()->View()->title(),
+                                  CourseFolder::title(u"A"_s, page), 30000);
+        QVERIFY(Form1->Entry(last)->isSelected());
+        QVERIFY(Form1->Browser()->Note() == nullptr);
+        QTest::qWait(2000);
+        const qint64 late = residentKiB();
+        qInfo("resident memory after 10 clicks: %lld KiB, after %d: %lld KiB", early, clicks, late);
+        QVERIFY2(late <= early * 105 / 100, "the burst of clicks grew the memory by more than 5 %");
+    }
+
+    void testOpenedAndLeftManyTimes_keepsAnswersAndTab()
+    {
+        const int openings = rounds("TALVERIN_STRESS_OPENINGS", DefaultOpenings);
+        for (int n = 0; n < openings; ++n) {
+            click(7); // "Тест"
+            QVERIFY(Form3->isVisible());
+            const int question = n % QuestionCount;
+            Form3->Pages()->setCurrentIndex(question);
+            Form3->Group(question)->Button(n % 2)->click();
+            if (n % 2)
+                Form3->ExitButton()->click();
+            else
+                Form3->close();
+            QVERIFY(Form1->isVisible());
+            QCoreApplication::processEvents();
+        }
+        for (int question = 0; question < qMin(openings, QuestionCount); ++question) {
+            const int lastRound = (openings - 1) - ((openings - 1 - question) % QuestionCount);
+            QCOMPARE(Form3->Answers()[question], lastRound % 2);
+        }
+        QCOMPARE(Form3->Pages()->currentIndex(), (openings - 1) % QuestionCount);
+    }
+
+private:
+    CourseFolder course_{u"A"_s};
+    std::unique_ptr<CurrentDirectory> cwd_;
+};
+
+TALVERIN_GUI_TEST_MAIN(TestStress)
+
+#include "tst_stress.moc"
