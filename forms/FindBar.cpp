@@ -50,7 +50,9 @@ FindBar::FindBar(QWidget *parent)
     field_->setAccessibleName(u"Текст для поиска"_s);
     field_->setMinimumWidth(fontMetrics().averageCharWidth() * 30);
     field_->installEventFilter(this);
-    count_->setAccessibleName(u"Найдено совпадений"_s);
+    // Its text, "2 из 5", is what a screen reader should say, so it keeps
+    // that as its name.
+    count_->setAccessibleDescription(u"Найденные совпадения"_s);
     count_->setMinimumWidth(fontMetrics().horizontalAdvance(u"000 из 000"_s));
 
     auto *row = new QHBoxLayout(this);

@@ -577,7 +577,9 @@ private slots:
             QVERIFY2(!name.isEmpty(), control->metaObject()->className());
             QVERIFY2(!hasLatinLetters(name), qPrintable(name));
         }
-        QCOMPARE(spokenName(findBar()->Count()), u"Найдено совпадений"_s);
+        findBar()->Field()->setText(u"вода"_s);
+        QTRY_VERIFY(findBar()->Count()->text().endsWith(u" из 3"_s));
+        QCOMPARE(spokenName(findBar()->Count()), findBar()->Count()->text());
     }
 
 private:
