@@ -16,10 +16,10 @@ PageMenu::PageMenu(QWebEngineView *view, const PageZoom &zoom)
     const Request::EditFlags can = request ? request->editFlags() : Request::EditFlags();
     const bool editable = request && request->isContentEditable();
 
-    // Back and forward move through what this page object has shown: a
-    // section chosen in the tree always starts a page object of its own, so
-    // they follow links within a section's page and never leave the section
-    // the tree shows as chosen.
+    // Back and forward retrace the links followed since the section was
+    // chosen, and no further: a section chosen in the tree starts a page
+    // object of its own, without history. Going back across sections would
+    // show one section's page while the tree has another one chosen.
     addAction(page->action(QWebEnginePage::Back));
     addAction(page->action(QWebEnginePage::Forward));
     addAction(page->action(QWebEnginePage::Reload));

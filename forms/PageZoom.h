@@ -39,14 +39,14 @@ public:
     QAction *ZoomOutAction() const { return zoomOut_; }
     QAction *ResetAction() const { return reset_; }
 
-    // The step above or below percent; percent itself at either end.
-    static int StepAbove(int percent);
-    static int StepBelow(int percent);
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The step above or below percent; percent itself at either end.
+    static int StepAbove(int percent);
+    static int StepBelow(int percent);
+
     void setPercent(int percent);
     void watchChild(QObject *child);
     bool wheel(QWheelEvent *event);

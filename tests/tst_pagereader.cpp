@@ -31,13 +31,13 @@ namespace {
 constexpr int Glossary = 8;
 constexpr int About = 9;
 
-// Three matches for "вода" in any case, a link within the page, a text field
-// and room to scroll.
+// Three matches for "вода" in any case, links within the page and to another
+// page, a text field and room to scroll.
 const char ReadingPage[] = R"(<!DOCTYPE html>
 <html lang="ru"><head><meta charset="utf-8"><title>Глоссарий</title></head>
 <body style="margin: 8px; font-size: 16px">
 <p id="text">Вода течёт. ВОДА стоит. Кипит вода.</p>
-<p><a id="down" href="#end">К концу</a></p>
+<p><a id="down" href="#end">К концу</a> <a id="other" href="oprog.htm">О программе</a></p>
 <p><input id="field" value="поле"></p>
 <div style="height: 3000px"></div>
 <p id="end">Конец</p>
@@ -476,6 +476,12 @@ private slots:
             // The engine draws at that size, not just reports it.
             QTRY_COMPARE(runScript(u"window.devicePixelRatio"_s).toReal(), 1.25);
         }
+        // A link to another file within the page keeps it too.
+        Gui::LoadWaiter load(view());
+        runScript(u"document.getElementById('other').click()"_s);
+        QVERIFY(load.wait());
+        QVERIFY(view()->url().path().endsWith(u"/oprog.htm"_s));
+        QTRY_COMPARE(runScript(u"window.devicePixelRatio"_s).toReal(), 1.25);
     }
 
     void findBar_isHiddenUntilAskedFor()
