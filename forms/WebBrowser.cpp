@@ -1,15 +1,20 @@
 #include "WebBrowser.h"
 
 #include "CoursePage.h"
+#include "FindBar.h"
+#include "PageMenu.h"
 #include "PageNotes.h"
 #include "PagePath.h"
 #include "PageWatchdog.h"
+#include "PageZoom.h"
 
+#include <QAction>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QStackedLayout>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -34,9 +39,11 @@ TWebBrowser::TWebBrowser(QWidget *parent)
     // Without a storage name the profile is off the record: nothing of the
     // pages (cache, cookies, local storage) is written to disk.
     , profile_(new QWebEngineProfile(this))
-    , stack_(new QStackedLayout(this))
+    , stack_(new QStackedLayout)
     , view_(new QWebEngineView(this))
     , note_(new QLabel(this))
+    , zoom_(new PageZoom(view_, this))
+    , findBar_(new FindBar(this))
 {
     profile_->setHttpAcceptLanguage(u"ru"_s);
     connect(profile_, &QWebEngineProfile::downloadRequested, this, &TWebBrowser::refuseDownload);
@@ -57,6 +64,22 @@ TWebBrowser::TWebBrowser(QWidget *parent)
     stack_->addWidget(view_);
     stack_->addWidget(note_);
     setFocusProxy(view_);
+
+    // The find bar takes room under the page only while it is open.
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addLayout(stack_);
+    column->addWidget(findBar_);
+    auto *find = new QAction(this);
+    find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    find->setShortcutContext(Qt::WindowShortcut);
+    addAction(find);
+    connect(find, &QAction::triggered, findBar_, &FindBar::Open);
+    connect(findBar_, &FindBar::Closed, view_, [this] { view_->setFocus(Qt::OtherFocusReason); });
+
+    view_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(view_, &QWidget::customContextMenuRequested, this, &TWebBrowser::showPageMenu);
 }
 
 TWebBrowser::~TWebBrowser()
@@ -122,6 +145,8 @@ CoursePage *TWebBrowser::replacePage()
     connect(watchdog, &PageWatchdog::Unresponsive, this, &TWebBrowser::stopUnresponsivePage);
 
     view_->setPage(page);
+    zoom_->SetPage(page);
+    findBar_->SetPage(page);
     // Deleting the old page ends its renderer, hung or not. Later, not now:
     // this may run inside one of the old page's own signals.
     if (page_)
@@ -190,4 +215,9 @@ void TWebBrowser::refuseDownload(QWebEngineDownloadRequest *download)
             box.exec();
         },
         Qt::QueuedConnection);
+}
+
+void TWebBrowser::showPageMenu(const QPoint &position)
+{
+    (new PageMenu(view_, *zoom_))->popup(view_->mapToGlobal(position));
 }

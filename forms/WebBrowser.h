@@ -7,6 +7,8 @@
 #include <QWidget>
 
 class CoursePage;
+class FindBar;
+class PageZoom;
 class QLabel;
 class QStackedLayout;
 class QWebEngineDownloadRequest;
@@ -49,11 +51,14 @@ private:
     void rendererGone(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode);
     void stopUnresponsivePage();
     void refuseDownload(QWebEngineDownloadRequest *download);
+    void showPageMenu(const QPoint &position);
 
     QWebEngineProfile *profile_;
     QStackedLayout *stack_;
     QWebEngineView *view_;
     QLabel *note_;
+    PageZoom *zoom_;
+    FindBar *findBar_;
     QPointer<CoursePage> page_;
     QUrl url_;                    // the page the student chose last
     QElapsedTimer sinceRecovery_; // valid while a dead renderer's page is being shown again
