@@ -2,6 +2,7 @@
 
 #include "CoursePage.h"
 #include "FindBar.h"
+#include "FreedMemory.h"
 #include "PageMenu.h"
 #include "PageNotes.h"
 #include "PagePath.h"
@@ -46,6 +47,9 @@ TWebBrowser::TWebBrowser(QWidget *parent)
     , findBar_(new FindBar(this))
 {
     profile_->setHttpAcceptLanguage(u"ru"_s);
+    returnMemory_.setSingleShot(true);
+    returnMemory_.setInterval(1000);
+    connect(&returnMemory_, &QTimer::timeout, this, &ReturnFreedMemory);
     connect(profile_, &QWebEngineProfile::downloadRequested, this, &TWebBrowser::refuseDownload);
 
     view_->setObjectName(u"PageView"_s);
@@ -141,6 +145,7 @@ CoursePage *TWebBrowser::replacePage()
     auto *page = new CoursePage(profile_, this);
     connect(page, &QWebEnginePage::loadFinished, this, &TWebBrowser::explainFailedLoad);
     connect(page, &QWebEnginePage::renderProcessTerminated, this, &TWebBrowser::rendererGone);
+    connect(page, &QWebEnginePage::loadFinished, &returnMemory_, qOverload<>(&QTimer::start));
     auto *watchdog = new PageWatchdog(page);
     connect(watchdog, &PageWatchdog::Unresponsive, this, &TWebBrowser::stopUnresponsivePage);
 

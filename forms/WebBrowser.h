@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QTimer>
 #include <QUrl>
 #include <QWebEnginePage>
 #include <QWidget>
@@ -62,5 +63,6 @@ private:
     QPointer<CoursePage> page_;
     QUrl url_;                    // the page the student chose last
     QElapsedTimer sinceRecovery_; // valid while a dead renderer's page is being shown again
+    QTimer returnMemory_;         // once the student has a page to read
     quint64 navigation_ = 0;      // counts page requests, so a late answer to an old one is ignored
 };

@@ -18,6 +18,7 @@ packages=(
     qt6-webengine-dev libqt6webenginecore6-bin
     libjpeg62-turbo-dev
     fonts-liberation2 fonts-dejavu-core
+    xvfb xauth dbus at-spi2-core python3-pyatspi
 )
 
 as_root() {
