@@ -86,6 +86,9 @@ private slots:
         QCOMPARE(Form3->ResultButton()->text(), u"Просмотр результата"_s);
         QCOMPARE(Form3->ExitButton()->geometry(), QRect(520, 472, 75, 25));
         QCOMPARE(Form3->ExitButton()->text(), u"Выход"_s);
+        // Nothing lies over the buttons, so a real click reaches them.
+        for (QPushButton *button : {Form3->ResultButton(), Form3->ExitButton()})
+            QCOMPARE(Form3->childAt(button->geometry().center()), button);
         QCOMPARE(Form3->Pages()->nextInFocusChain()->window(), Form3); // sanity for the chain below
         QWidget *afterPages = Form3->Pages();
         do
