@@ -1,4 +1,5 @@
 #include "Application.h"
+#include "DisplayPlatform.h"
 #include "Look.h"
 #include "Startup.h"
 #include "WebEngineEnvironment.h"
@@ -6,6 +7,10 @@
 int main(int argc, char *argv[])
 {
     PrepareWebEngineEnvironment();
+    PrepareDisplayPlatform();
+    // Lets a Wayland desktop match the windows to the menu entry, as
+    // WM_CLASS does on X11.
+    QGuiApplication::setDesktopFileName(QStringLiteral(TALVERIN_APP_ID));
     TApplication application(argc, argv);
     Look::InstallFontSubstitutes();
     CreateForms(application);

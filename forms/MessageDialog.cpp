@@ -1,5 +1,7 @@
 #include "MessageDialog.h"
 
+#include "TitleBar.h"
+
 #include <QMessageBox>
 
 void ShowInformation(QWidget *parent, const QString &text)
@@ -10,5 +12,6 @@ void ShowInformation(QWidget *parent, const QString &text)
     QMessageBox box(QMessageBox::Information, QStringLiteral("Information"), lines, QMessageBox::Ok,
                     parent);
     box.setTextFormat(Qt::PlainText);
+    TitleBar::RefuseMinimize(&box);
     box.exec();
 }

@@ -27,8 +27,22 @@ QImage toImage(TDecodedImage decoded)
 
 } // namespace
 
-TForm2::TForm2(QWidget *parent, const QByteArray &picture)
+TForm2::TForm2(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+{
+    setUpDesign();
+    const int scale = TitleScaleFor(devicePixelRatioF());
+    showPicture(TitlePicture(scale), scale);
+}
+
+TForm2::TForm2(QWidget *parent, const QByteArray &picture, int pictureScale)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+{
+    setUpDesign();
+    showPicture(picture, pictureScale);
+}
+
+void TForm2::setUpDesign()
 {
     setupUi(this);
     // Designed for this place, not centred; a generated design only sizes a
@@ -36,7 +50,6 @@ TForm2::TForm2(QWidget *parent, const QByteArray &picture)
     move(302, 188);
     setModal(true);
     Label1->hide();
-    showPicture(picture);
 
     Image1->installEventFilter(this);
     Label1->installEventFilter(this);
@@ -44,18 +57,27 @@ TForm2::TForm2(QWidget *parent, const QByteArray &picture)
     Timer1.start(2000);
 }
 
-QByteArray TForm2::TitlePicture()
+QByteArray TForm2::TitlePicture(int scale)
 {
-    QFile file(QStringLiteral(":/title.jpg"));
+    QFile file(scale == 2 ? QStringLiteral(":/title@2x.jpg") : QStringLiteral(":/title.jpg"));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void TForm2::showPicture(const QByteArray &picture)
+int TForm2::TitleScaleFor(qreal devicePixelRatio)
+{
+    // Between the two, shrinking the larger picture keeps more detail than
+    // enlarging the smaller one.
+    return devicePixelRatio > 1 ? 2 : 1;
+}
+
+void TForm2::showPicture(const QByteArray &picture, int scale)
 {
     try {
         const auto *bytes = reinterpret_cast<const std::uint8_t *>(picture.constData());
-        Image1->setPixmap(
-            QPixmap::fromImage(toImage(DecodeJpeg({bytes, std::size_t(picture.size())}))));
+        QImage image = toImage(DecodeJpeg({bytes, std::size_t(picture.size())}));
+        // Drawn at its natural size in window pixels, whatever the density.
+        image.setDevicePixelRatio(scale);
+        Image1->setPixmap(QPixmap::fromImage(image));
     } catch (const JpegError &error) {
         // Without its picture the splash still does its job: it waits for
         // the click, on its plain background.

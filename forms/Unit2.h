@@ -13,11 +13,16 @@ class TForm2 final : public QDialog, private Ui::TForm2
     Q_OBJECT
 
 public:
-    // picture: JPEG data of the title picture; the program's own by default.
-    explicit TForm2(QWidget *parent = nullptr, const QByteArray &picture = TitlePicture());
+    // Shows the program's own title picture, drawn for the screen's density.
+    explicit TForm2(QWidget *parent = nullptr);
+    // picture: JPEG data drawn with pictureScale screen pixels per window pixel.
+    TForm2(QWidget *parent, const QByteArray &picture, int pictureScale = 1);
     Q_DISABLE_COPY_MOVE(TForm2)
 
-    static QByteArray TitlePicture();
+    // The title picture is shipped at scale 1 (800 × 600) and 2 (1600 × 1200).
+    static QByteArray TitlePicture(int scale = 1);
+    // The shipped scale that looks best at a screen's device pixel ratio.
+    static int TitleScaleFor(qreal devicePixelRatio);
 
     // Shows this window modally; returns when it has been dismissed.
     void FormCreate();
@@ -35,7 +40,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void showPicture(const QByteArray &picture);
+    void setUpDesign();
+    void showPicture(const QByteArray &picture, int scale);
 
     QTimer Timer1;
     QObject *pressed_ = nullptr;

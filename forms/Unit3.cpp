@@ -4,6 +4,7 @@
 #include "MessageDialog.h"
 #include "RadioGroup.h"
 #include "TestResult.h"
+#include "TitleBar.h"
 #include "Transitions.h"
 
 #include <QCloseEvent>
@@ -19,15 +20,14 @@ constexpr QRect QuestionGroupGeometry{8, 8, 600, 400};
 } // namespace
 
 TForm3::TForm3(QWidget *parent)
-    : QWidget(parent,
-              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                  | Qt::WindowCloseButtonHint)
+    : QWidget(parent, Qt::Window | TitleBar::CloseAndMenuOnly)
 {
     setupUi(this);
     // Designed for this place, not centred; a generated design only sizes a
     // window, so the position is set here.
     move(347, 176);
     setFixedSize(size());
+    TitleBar::RefuseMinimize(this);
     setWindowIcon(Icons::Test());
     addQuestionPages();
     PageControl1->setCurrentIndex(0);

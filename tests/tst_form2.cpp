@@ -75,6 +75,28 @@ private slots:
         }
     }
 
+    void pictureScaleForTheScreen_data()
+    {
+        QTest::addColumn<qreal>("devicePixelRatio");
+        QTest::addColumn<int>("scale");
+        QTest::newRow("ordinary screen") << 1.0 << 1;
+        QTest::newRow("scale 1.25: shrink the larger one") << 1.25 << 2;
+        QTest::newRow("scale 2") << 2.0 << 2;
+        QTest::newRow("scale 3: the largest there is") << 3.0 << 2;
+    }
+
+    void pictureScaleForTheScreen()
+    {
+        QFETCH(qreal, devicePixelRatio);
+        QFETCH(int, scale);
+        QCOMPARE(TForm2::TitleScaleFor(devicePixelRatio), scale);
+        // Both shipped pictures decode, at 800 × 600 window pixels each.
+        const QByteArray jpeg = TForm2::TitlePicture(scale);
+        const TDecodedImage decoded = DecodeJpeg(
+            {reinterpret_cast<const std::uint8_t *>(jpeg.constData()), std::size_t(jpeg.size())});
+        QCOMPARE(QSize(int(decoded.Width), int(decoded.Height)), QSize(800, 600) * scale);
+    }
+
     void hintAppearsWithTheFirstTick()
     {
         QElapsedTimer clock;

@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <memory>
 
@@ -85,6 +86,9 @@ private slots:
         QCOMPARE(Form3->ResultButton()->text(), u"Просмотр результата"_s);
         QCOMPARE(Form3->ExitButton()->geometry(), QRect(520, 472, 75, 25));
         QCOMPARE(Form3->ExitButton()->text(), u"Выход"_s);
+        // Nothing lies over the buttons, so a real click reaches them.
+        for (QPushButton *button : {Form3->ResultButton(), Form3->ExitButton()})
+            QCOMPARE(Form3->childAt(button->geometry().center()), button);
         QCOMPARE(Form3->Pages()->nextInFocusChain()->window(), Form3); // sanity for the chain below
         QWidget *afterPages = Form3->Pages();
         do
@@ -195,6 +199,44 @@ private slots:
         QCOMPARE(Form3->Pages()->currentIndex(), 7);
         LeaveTest();
         QVERIFY(Form1->isVisible());
+    }
+
+    // Where a window manager offers minimize anyway, using it must not leave
+    // the screen without a window of the program: the main window is hidden.
+    void minimizing_bringsTheWindowBack_data()
+    {
+        QTest::addColumn<bool>("resultDialog");
+        QTest::newRow("test window") << false;
+        QTest::newRow("result dialog") << true;
+    }
+
+    void minimizing_bringsTheWindowBack()
+    {
+        QFETCH(bool, resultDialog);
+        OpenTest();
+        QVERIFY(QTest::qWaitForWindowExposed(Form3));
+        bool cameBack = false;
+        const auto minimizeAndWatch = [&](QWidget *window) {
+            window->setWindowState(window->windowState() | Qt::WindowMinimized);
+            cameBack = QTest::qWaitFor([&] { return !window->isMinimized(); }, 5000)
+                && window->isVisible();
+        };
+        if (resultDialog) {
+            QTimer::singleShot(0, this, [&] {
+                QWidget *box = QApplication::activeModalWidget();
+                if (!box)
+                    return;
+                minimizeAndWatch(box);
+                box->close();
+            });
+            Form3->ResultButton()->click();
+        } else {
+            minimizeAndWatch(Form3);
+        }
+        QVERIFY(cameBack);
+        QVERIFY(Form3->isVisible());
+        QVERIFY(!Form3->isMinimized());
+        LeaveTest();
     }
 
 private:

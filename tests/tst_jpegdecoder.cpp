@@ -181,6 +181,7 @@ class TestJpegDecoder : public QObject
     Q_OBJECT
 
 private slots:
+    void titlePicture_data();
     void titlePicture();
     void roundTrip_data();
     void roundTrip();
@@ -189,15 +190,27 @@ private slots:
     void badInput();
 };
 
+void TestJpegDecoder::titlePicture_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("scale");
+    QTest::newRow("ordinary screens") << QStringLiteral("title.jpg") << 1;
+    QTest::newRow("twice the density") << QStringLiteral("title@2x.jpg") << 2;
+}
+
 void TestJpegDecoder::titlePicture()
 {
-    QFile file(QStringLiteral(TALVERIN_SOURCE_DIR "/resources/title.jpg"));
-    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.errorString()));
-    const QByteArray jpeg = file.readAll();
+    QFETCH(QString, file);
+    QFETCH(int, scale);
+    const int width = 800 * scale;
+    const int height = 600 * scale;
+    QFile picture(QStringLiteral(TALVERIN_SOURCE_DIR "/resources/") + file);
+    QVERIFY2(picture.open(QIODevice::ReadOnly), qPrintable(picture.errorString()));
+    const QByteArray jpeg = picture.readAll();
 
     const TJpegInfo info = ReadJpegInfo(bytes(jpeg));
-    QCOMPARE(info.Width, 800);
-    QCOMPARE(info.Height, 600);
+    QCOMPARE(info.Width, width);
+    QCOMPARE(info.Height, height);
     QCOMPARE(info.Components, 3);
     QCOMPARE(info.Precision, 8);
     QVERIFY(info.Progressive);
@@ -206,9 +219,9 @@ void TestJpegDecoder::titlePicture()
     QCOMPARE(info.JfifMinor, 2);
 
     const TDecodedImage image = DecodeJpeg(bytes(jpeg));
-    QCOMPARE(image.Width, 800);
-    QCOMPARE(image.Height, 600);
-    QCOMPARE(image.Pixels.size(), std::size_t(800 * 600 * 4));
+    QCOMPARE(image.Width, width);
+    QCOMPARE(image.Height, height);
+    QCOMPARE(image.Pixels.size(), std::size_t(width * height * 4));
     for (std::size_t i = 3; i < image.Pixels.size(); i += 4)
         QCOMPARE(image.Pixels[i], std::uint8_t(0xFF));
 
@@ -216,7 +229,7 @@ void TestJpegDecoder::titlePicture()
     // blue would show it dark red.
     bool darkBlueCorner = false;
     for (const auto &[x, y] : {std::pair{10, 10}, {789, 10}, {10, 589}, {789, 589}}) {
-        const std::uint8_t *p = &image.Pixels[(std::size_t(y) * 800 + x) * 4];
+        const std::uint8_t *p = &image.Pixels[(std::size_t(y * scale) * width + x * scale) * 4];
         const int b = p[0], g = p[1], r = p[2];
         darkBlueCorner |= b > r && b > g && b < 192;
     }

@@ -5,6 +5,8 @@
 #   bash tools/dev.sh run     build, then open the program on the sample course
 #   bash tools/dev.sh test    build, then run every test
 #   bash tools/dev.sh bench   build, then compare start-up and memory with a bare web view
+#   bash tools/dev.sh package build, then make the Debian package in build/
+#   bash tools/dev.sh screenshots  build, then take the pictures in docs/ again
 #
 # Works as root or as a user with sudo, and may be run again at any time.
 set -euo pipefail
@@ -18,7 +20,11 @@ packages=(
     qt6-webengine-dev libqt6webenginecore6-bin
     libjpeg62-turbo-dev
     fonts-liberation2 fonts-dejavu-core
-    xvfb xauth dbus at-spi2-core python3-pyatspi
+    # packaging and its checks
+    dpkg-dev file groff-base desktop-file-utils appstream lintian
+    # a virtual X display with a window manager, the accessibility bus and a
+    # reader, for the title-bar and screen-reader tests
+    xvfb xauth openbox xdotool x11-utils dbus at-spi2-core python3-pyatspi
 )
 
 as_root() {
@@ -67,8 +73,19 @@ bench)
     cd "$here"
     QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" "$build/bench/startup_bench"
     ;;
+package)
+    install_missing
+    build_all
+    cpack --config "$build/CPackConfig.cmake" -B "$build"
+    ;;
+screenshots)
+    packages+=(imagemagick)
+    install_missing
+    build_all
+    bash "$here/tools/screenshots.sh" "$build"
+    ;;
 *)
-    sed -n '2,9p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
+    sed -n '2,11p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
     exit 2
     ;;
 esac

@@ -5,8 +5,9 @@
 //   2. from the source tree root run
 //        QT_QPA_PLATFORM=offscreen ./make_art resources
 //      with ./make_art being <build-dir>/tools/make_art;
-//   3. look at the results and commit resources/icons/*.png and
-//      resources/title.jpg.
+//   3. look at the results and commit resources/icons/*.png, the scalable
+//      application icon resources/icons/app.svg, and the title picture in
+//      its two densities, resources/title.jpg and resources/title@2x.jpg.
 // The output is deterministic: running the tool again without changing the
 // drawing code rewrites byte-identical files.
 //
@@ -21,6 +22,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QHash>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -234,6 +236,138 @@ QImage drawClosedBook(int size)
 }
 
 // ---------------------------------------------------------------------------
+// Drawing surfaces for the open book, which is drawn both as pixels and as
+// the scalable application icon from the same geometry.
+
+class Surface
+{
+public:
+    virtual ~Surface() = default;
+    virtual void fillPath(const QPainterPath &path, const QBrush &brush) = 0;
+    virtual void fillRect(const QRect &rect, const QColor &colour) = 0;
+    virtual void setAntialiasing(bool on) = 0;
+};
+
+class PainterSurface final : public Surface
+{
+public:
+    explicit PainterSurface(QPainter &painter)
+        : p(painter)
+    {
+        p.setPen(Qt::NoPen);
+    }
+
+    void fillPath(const QPainterPath &path, const QBrush &brush) override
+    {
+        p.setBrush(brush);
+        p.drawPath(path);
+    }
+    void fillRect(const QRect &rect, const QColor &colour) override { p.fillRect(rect, colour); }
+    void setAntialiasing(bool on) override { p.setRenderHint(QPainter::Antialiasing, on); }
+
+private:
+    QPainter &p;
+};
+
+// Writes plain SVG 1.1: paths, rectangles and linear gradients, nothing that
+// needs a particular renderer.
+class SvgSurface final : public Surface
+{
+public:
+    explicit SvgSurface(int size)
+        : size_(size)
+    {}
+
+    void fillPath(const QPainterPath &path, const QBrush &brush) override
+    {
+        QString data;
+        for (int i = 0; i < path.elementCount(); ++i) {
+            const QPainterPath::Element e = path.elementAt(i);
+            if (e.isMoveTo()) {
+                data += QStringLiteral("M%1 %2").arg(number(e.x), number(e.y));
+            } else if (e.isLineTo()) {
+                data += QStringLiteral("L%1 %2").arg(number(e.x), number(e.y));
+            } else if (e.isCurveTo()) {
+                const QPainterPath::Element c2 = path.elementAt(i + 1);
+                const QPainterPath::Element end = path.elementAt(i + 2);
+                data += QStringLiteral("C%1 %2 %3 %4 %5 %6")
+                            .arg(number(e.x), number(e.y), number(c2.x), number(c2.y),
+                                 number(end.x), number(end.y));
+                i += 2;
+            }
+        }
+        body_ += QStringLiteral("  <path fill=\"%1\" d=\"%2Z\"/>\n").arg(paint(brush), data);
+    }
+
+    void fillRect(const QRect &rect, const QColor &colour) override
+    {
+        body_ += QStringLiteral(
+                     "  <rect fill=\"%1\" x=\"%2\" y=\"%3\" width=\"%4\" height=\"%5\"/>\n")
+                     .arg(colour.name())
+                     .arg(rect.x())
+                     .arg(rect.y())
+                     .arg(rect.width())
+                     .arg(rect.height());
+    }
+
+    void setAntialiasing(bool) override {}
+
+    QByteArray document() const
+    {
+        const QString head
+            = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                             "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" "
+                             "width=\"%1\" height=\"%1\" viewBox=\"0 0 %1 %1\">\n")
+                  .arg(size_);
+        const QString defs = gradients_.isEmpty()
+            ? QString()
+            : QStringLiteral("  <defs>\n%1  </defs>\n").arg(gradients_);
+        return (head + defs + body_ + QStringLiteral("</svg>\n")).toUtf8();
+    }
+
+private:
+    static QString number(double value)
+    {
+        QString text = QString::number(value, 'f', 2);
+        while (text.endsWith(u'0'))
+            text.chop(1);
+        if (text.endsWith(u'.'))
+            text.chop(1);
+        return text == QStringLiteral("-0") ? QStringLiteral("0") : text;
+    }
+
+    QString paint(const QBrush &brush)
+    {
+        if (brush.style() != Qt::LinearGradientPattern)
+            return brush.color().name();
+        const auto *g = static_cast<const QLinearGradient *>(brush.gradient());
+        QString stops;
+        for (const QGradientStop &stop : g->stops())
+            stops += QStringLiteral("      <stop offset=\"%1\" stop-color=\"%2\"/>\n")
+                         .arg(number(stop.first), stop.second.name());
+        const QString line
+            = QStringLiteral("x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%4\">\n%5")
+                  .arg(number(g->start().x()), number(g->start().y()), number(g->finalStop().x()),
+                       number(g->finalStop().y()), stops);
+        // Both covers share one gradient; define it once.
+        QString &id = gradientIds_[line];
+        if (id.isEmpty()) {
+            id = QStringLiteral("g%1").arg(gradientIds_.size());
+            gradients_ += QStringLiteral("    <linearGradient id=\"%1\" "
+                                         "gradientUnits=\"userSpaceOnUse\" %2    "
+                                         "</linearGradient>\n")
+                              .arg(id, line);
+        }
+        return QStringLiteral("url(#%1)").arg(id);
+    }
+
+    int size_;
+    QHash<QString, QString> gradientIds_;
+    QString gradients_;
+    QString body_;
+};
+
+// ---------------------------------------------------------------------------
 // Open book, shared by the white tree icon and the blue application icon.
 
 // One half of the spread, between x = outer and x = inner (either order).
@@ -271,7 +405,7 @@ QPainterPath pageShape(int outer, int inner, int top, int bottom, int dip, bool 
 
 // Both halves of a spread: the outline colour first, then the insides,
 // which meet at the binding.
-void drawSpread(QPainter &p, int left, int right, int top, int bottom, int dip, int border,
+void drawSpread(Surface &s, int left, int right, int top, int bottom, int dip, int border,
                 bool curved, const QColor &edge, const std::function<QBrush(bool isLeft)> &inside)
 {
     const int centre = (left + right) / 2;
@@ -281,24 +415,21 @@ void drawSpread(QPainter &p, int left, int right, int top, int bottom, int dip, 
         leftSteps.push_back(left + offset);
         rightSteps.push_back(right - offset);
     }
-    p.setBrush(edge);
-    p.drawPath(pageShape(left, centre, top, bottom, dip, curved, leftSteps));
-    p.drawPath(pageShape(right, centre, top, bottom, dip, curved, rightSteps));
-    p.setBrush(inside(true));
-    p.drawPath(
-        pageShape(left + border, centre, top + border, bottom - border, dip, curved, leftSteps));
-    p.setBrush(inside(false));
-    p.drawPath(
-        pageShape(right - border, centre, top + border, bottom - border, dip, curved, rightSteps));
+    s.fillPath(pageShape(left, centre, top, bottom, dip, curved, leftSteps), edge);
+    s.fillPath(pageShape(right, centre, top, bottom, dip, curved, rightSteps), edge);
+    s.fillPath(
+        pageShape(left + border, centre, top + border, bottom - border, dip, curved, leftSteps),
+        inside(true));
+    s.fillPath(
+        pageShape(right - border, centre, top + border, bottom - border, dip, curved, rightSteps),
+        inside(false));
 }
 
-QImage drawOpenBook(int size, const OpenBookColours &c)
+void drawOpenBook(Surface &s, int size, const OpenBookColours &c)
 {
-    Icon icon(size);
-    QPainter p(&icon.image);
-    p.setPen(Qt::NoPen);
+    const Icon icon(size);
     const bool curved = size >= 64;
-    p.setRenderHint(QPainter::Antialiasing, curved);
+    s.setAntialiasing(curved);
 
     const bool hasCover = c.cover.alpha() != 0;
     const int b = icon.border();
@@ -317,7 +448,7 @@ QImage drawOpenBook(int size, const OpenBookColours &c)
         grad.setColorAt(0, c.coverLight);
         grad.setColorAt(1, c.cover);
         const QBrush coverBrush = size >= 24 ? QBrush(grad) : QBrush(c.cover);
-        drawSpread(p, icon.px(0.25), size - icon.px(0.25), coverTop, coverBottom, dip, b, curved,
+        drawSpread(s, icon.px(0.25), size - icon.px(0.25), coverTop, coverBottom, dip, b, curved,
                    c.outline, [&](bool) { return coverBrush; });
     }
 
@@ -336,16 +467,16 @@ QImage drawOpenBook(int size, const OpenBookColours &c)
     const int sheetStep = qMax(2, size / 64);
     for (int i = sheets; i > 0; --i) {
         const int down = i * sheetStep;
-        drawSpread(p, left, right, top + down, bottom + down, dip, qMax(1, b / 2), curved,
+        drawSpread(s, left, right, top + down, bottom + down, dip, qMax(1, b / 2), curved,
                    c.pageShade, [&](bool) { return QBrush(c.page); });
     }
-    drawSpread(p, left, right, top, bottom, dip, b, curved, c.outline,
+    drawSpread(s, left, right, top, bottom, dip, b, curved, c.outline,
                [&](bool isLeft) { return isLeft ? paper(left, centre) : paper(right, centre); });
     // The fold itself: two shaded columns at pixel-art sizes, a fine crease
     // in the gradient's shadow above that.
     const int crease = size < 24 ? 1 : qMax(1, b / 2);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.fillRect(QRect(centre - crease, top + dip + b, 2 * crease, bottom - top - 2 * b),
+    s.setAntialiasing(false);
+    s.fillRect(QRect(centre - crease, top + dip + b, 2 * crease, bottom - top - 2 * b),
                size < 24 ? c.pageShade : c.outline);
 
     // Lines of text, kept clear of the sloping edges and of the binding.
@@ -361,12 +492,29 @@ QImage drawOpenBook(int size, const OpenBookColours &c)
         // 16 px, where the line is only three pixels long to begin with.
         const int length = centre - left - 2 * inset;
         const int cut = row % 3 == 2 && size > 16 ? length * 2 / 5 : 0;
-        p.fillRect(QRect(QPoint(left + inset, y), QPoint(centre - inset - cut - 1, y + thick - 1)),
+        s.fillRect(QRect(QPoint(left + inset, y), QPoint(centre - inset - cut - 1, y + thick - 1)),
                    c.text);
-        p.fillRect(QRect(QPoint(centre + inset, y), QPoint(right - inset - cut - 1, y + thick - 1)),
+        s.fillRect(QRect(QPoint(centre + inset, y), QPoint(right - inset - cut - 1, y + thick - 1)),
                    c.text);
     }
+}
+
+QImage drawOpenBook(int size, const OpenBookColours &c)
+{
+    Icon icon(size);
+    QPainter p(&icon.image);
+    PainterSurface surface(p);
+    drawOpenBook(surface, size, c);
     return icon.image;
+}
+
+// The scalable application icon: the largest drawn size as vectors.
+QByteArray openBookSvg(const OpenBookColours &c)
+{
+    const int size = 256;
+    SvgSurface surface(size);
+    drawOpenBook(surface, size, c);
+    return surface.document();
 }
 
 // ---------------------------------------------------------------------------
@@ -503,12 +651,15 @@ void drawPlatter(QPainter &p, QPointF centre, double radius)
     p.restore();
 }
 
-QImage drawTitle()
+// Drawn in 800 × 600 units; scale 2 gives the picture for screens with twice
+// the pixel density, drawn afresh rather than enlarged so it stays sharp.
+QImage drawTitle(int scale)
 {
     const int width = 800;
     const int height = 600;
-    QImage image(width, height, QImage::Format_RGB32);
+    QImage image(width * scale, height * scale, QImage::Format_RGB32);
     QPainter p(&image);
+    p.scale(scale, scale);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
 
@@ -530,7 +681,8 @@ QImage drawTitle()
     drawPlatter(p, QPointF(670, 220), 270);
 
     // The application book above the heading ties the card to the icon.
-    const QImage book = drawOpenBook(96, blueBook);
+    QImage book = drawOpenBook(96 * scale, blueBook);
+    book.setDevicePixelRatio(scale);
     p.drawImage(QPoint(56, 64), book);
 
     // Loaded from their files so the card does not depend on what fontconfig
@@ -646,6 +798,15 @@ bool writePng(const QImage &image, const QString &path)
     return false;
 }
 
+bool writeFile(const QByteArray &data, const QString &path)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.flush())
+        return true;
+    std::fprintf(stderr, "make_art: cannot write %s\n", qPrintable(path));
+    return false;
+}
+
 bool writeIconSet(const QDir &dir, const QString &name, std::initializer_list<int> sizes,
                   const std::function<QImage(int)> &draw)
 {
@@ -686,6 +847,8 @@ int main(int argc, char *argv[])
                       [](int size) { return drawOpenBook(size, blueBook); })
         && ok;
     ok = writeIconSet(icons, QStringLiteral("test"), {16, 32, 48}, drawTestHead) && ok;
-    ok = writeJpeg(drawTitle(), resources.filePath(QStringLiteral("title.jpg"))) && ok;
+    ok = writeFile(openBookSvg(blueBook), icons.filePath(QStringLiteral("app.svg"))) && ok;
+    ok = writeJpeg(drawTitle(1), resources.filePath(QStringLiteral("title.jpg"))) && ok;
+    ok = writeJpeg(drawTitle(2), resources.filePath(QStringLiteral("title@2x.jpg"))) && ok;
     return ok ? 0 : 1;
 }

@@ -1,0 +1,20 @@
+#include "DisplayPlatform.h"
+
+#include <QtGlobal>
+
+QByteArray ChooseDisplayPlatform(const TDisplayEnvironment &environment)
+{
+    // Qt itself treats an empty QT_QPA_PLATFORM as unset, and an empty
+    // DISPLAY names no server.
+    if (!environment.QtQpaPlatform.isEmpty() || environment.Display.isEmpty())
+        return {};
+    return QByteArrayLiteral("xcb");
+}
+
+void PrepareDisplayPlatform()
+{
+    const QByteArray platform = ChooseDisplayPlatform(
+        {qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY"), qgetenv("WAYLAND_DISPLAY")});
+    if (!platform.isEmpty())
+        qputenv("QT_QPA_PLATFORM", platform);
+}

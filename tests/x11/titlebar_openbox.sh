@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# Runs the program on a virtual X display under openbox, a window manager
+# that offers minimize whatever a window asks for, and checks the test window
+# and the result dialog: the hints ask for close and the window menu only,
+# maximize is refused, and a minimized window comes straight back.
+# Usage: titlebar_openbox.sh <program> <course-folder>
+set -euo pipefail
+program_file=$1
+course=$2
+
+if [ -z "${TALVERIN_TEST_DISPLAY:-}" ]; then
+    exec env TALVERIN_TEST_DISPLAY=1 xvfb-run -a -s "-screen 0 1280x800x24" bash "$0" "$@"
+fi
+
+pids=()
+trap 'for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done' EXIT
+failed=0
+fail() {
+    echo "FAIL: $*" >&2
+    failed=1
+}
+
+openbox >/dev/null 2>&1 &
+pids+=($!)
+until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do sleep 0.1; done
+
+cd "$course"
+QT_QPA_PLATFORM=xcb "$program_file" >/dev/null 2>&1 &
+pids+=($!)
+program=${pids[-1]}
+
+window() {
+    local id
+    for _ in $(seq 1 150); do
+        id=$(xdotool search --all --onlyvisible --pid "$program" --name "^$1\$" 2>/dev/null | head -1 || true)
+        if [ -n "$id" ]; then
+            echo "$id"
+            return
+        fi
+        sleep 0.2
+    done
+    echo "FAIL: no window \"$1\" appeared" >&2
+    exit 1
+}
+
+# Motif hints: flags, functions, decorations. Functions: 8 minimize,
+# 16 maximize; decorations: 32 minimize, 64 maximize.
+check_hints() {
+    local hints functions decorations
+    hints=$(xprop -id "$1" _MOTIF_WM_HINTS | sed 's/.*= //; s/,//g')
+    read -r _ functions decorations _ <<<"$hints"
+    ((functions & 1)) && fail "$2: the hints allow every function"
+    ((functions & 8 || functions & 16)) && fail "$2: the hints ask for minimize or maximize ($hints)"
+    ((decorations & 32 || decorations & 64)) && fail "$2: the hints ask for their buttons ($hints)"
+    ((functions & 32)) || fail "$2: the hints leave out closing ($hints)"
+    xprop -id "$1" _NET_WM_ALLOWED_ACTIONS | grep -q MAXIMIZE && fail "$2: the window manager offers maximize"
+    return 0
+}
+
+# Minimizes through the window manager, as its title-bar button does.
+check_comes_back() {
+    xdotool windowminimize "$1"
+    for _ in $(seq 1 50); do
+        if xprop -id "$1" WM_STATE | grep -q 'window state: Normal' \
+            && xwininfo -id "$1" | grep -q IsViewable; then
+            return 0
+        fi
+        sleep 0.1
+    done
+    fail "$2 stays minimized: $(xprop -id "$1" WM_STATE | grep state)"
+}
+
+splash=$(window "Заставка")
+xdotool mousemove --window "$splash" 400 300 click 1
+main=$(window "Лабораторный практикум: \"Тальверин\"")
+sleep 1
+xdotool windowactivate --sync "$main"
+# Down to "Тест" past the practicum's closed branch, and open it.
+xdotool key --window "$main" --delay 150 Down Down Down Return
+test=$(window "Тест: \"Тальверин\"")
+sleep 1
+check_hints "$test" "test window"
+check_comes_back "$test" "the test window"
+
+xdotool mousemove --window "$test" 130 484 sleep 0.3 mousedown 1 sleep 0.1 mouseup 1
+sleep 1
+if ! xdotool search --all --onlyvisible --pid "$program" --name '^Information$' >/dev/null; then
+    xdotool key space
+fi
+dialog=$(window "Information")
+sleep 0.5
+check_hints "$dialog" "result dialog"
+check_comes_back "$dialog" "the result dialog"
+xwininfo -id "$test" | grep -q IsViewable || fail "the test window is gone with the dialog"
+
+exit $failed
