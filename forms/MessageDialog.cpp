@@ -1,6 +1,7 @@
 #include "MessageDialog.h"
 
 #include <QMessageBox>
+#include <QAbstractButton>
 
 void ShowInformation(QWidget *parent, const QString &text)
 {
@@ -10,5 +11,13 @@ void ShowInformation(QWidget *parent, const QString &text)
     QMessageBox box(QMessageBox::Information, QStringLiteral("Information"), lines, QMessageBox::Ok,
                     parent);
     box.setTextFormat(Qt::PlainText);
+    // The caption and the button keep the design's words whatever language
+    // Qt's own texts are in; a screen reader hears them in Russian.
+    box.setAccessibleName(QStringLiteral("Информация"));
+    QAbstractButton *ok = box.button(QMessageBox::Ok);
+    ok->setText(QStringLiteral("OK"));
+    ok->setAccessibleName(QStringLiteral("ОК"));
+    // Some desktop themes put an icon on standard buttons; the design's are plain.
+    ok->setIcon(QIcon());
     box.exec();
 }
