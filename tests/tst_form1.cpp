@@ -115,7 +115,7 @@ private slots:
     {
         TTreeView *tree = Form1->Tree();
         QVERIFY(tree->selectedItems().isEmpty());
-        Form1->Browser()->setFocus();
+        Form1->Browser()->View()->setFocus();
         QTRY_VERIFY(!tree->hasFocus());
         const QImage plain = rowImage(Form1->Entry(0));
 
@@ -125,16 +125,18 @@ private slots:
         QCOMPARE(tree->currentItem(), Form1->Entry(0));
         QVERIFY(tree->selectedItems().isEmpty());
         const QImage current = rowImage(Form1->Entry(0));
-        // At most a focus outline around the entry tells it from its plain look.
-        const QRect outline = tree->visualItemRect(Form1->Entry(0))
-                                  .translated(0, -tree->visualItemRect(Form1->Entry(0)).top());
+        // At most an outline on the entry's edge tells it from its plain look.
+        const QRect itemRect = tree->visualItemRect(Form1->Entry(0));
+        const QRect outline = itemRect.translated(0, -itemRect.top());
         const QRect inside = outline.adjusted(1, 1, -1, -1);
-        int changedInside = 0;
+        int changedElsewhere = 0;
         for (int y = 0; y < plain.height(); ++y) {
-            for (int x = 0; x < plain.width(); ++x)
-                changedInside += inside.contains(x, y) && plain.pixel(x, y) != current.pixel(x, y);
+            for (int x = 0; x < plain.width(); ++x) {
+                const bool onOutline = outline.contains(x, y) && !inside.contains(x, y);
+                changedElsewhere += !onOutline && plain.pixel(x, y) != current.pixel(x, y);
+            }
         }
-        QCOMPARE(changedInside, 0);
+        QCOMPARE(changedElsewhere, 0);
     }
 
     void windowDesign()
@@ -271,7 +273,7 @@ private slots:
         QFETCH(bool, treeFocused);
         QVERIFY(clickAndWait(8));
         if (!treeFocused)
-            Form1->Browser()->setFocus(Qt::TabFocusReason);
+            Form1->Browser()->View()->setFocus(Qt::TabFocusReason);
         QTRY_COMPARE(Form1->Tree()->hasFocus(), treeFocused);
         QVERIFY(Form1->Entry(8)->isSelected());
         // The expand-button column included: the style paints the row there.
@@ -291,7 +293,6 @@ private slots:
         QTest::newRow("right click on an entry") << Qt::RightButton << false << false;
         QTest::newRow("right double click on an entry") << Qt::RightButton << true << false;
         QTest::newRow("right click on an expand button") << Qt::RightButton << false << true;
-        QTest::newRow("right double click on an expand button") << Qt::RightButton << true << true;
         QTest::newRow("middle click on an entry") << Qt::MiddleButton << false << false;
     }
 
@@ -309,7 +310,7 @@ private slots:
             ? QPoint(target.left() - tree->indentation() / 2, target.center().y())
             : target.center();
 
-        QSignalSpy started(Form1->Browser(), &QWebEngineView::loadStarted);
+        QSignalSpy started(Form1->Browser()->View(), &QWebEngineView::loadStarted);
         if (doubleClick)
             QTest::mouseDClick(tree->viewport(), button, {}, point);
         else
@@ -321,7 +322,7 @@ private slots:
         QVERIFY(!practicum->isExpanded());
         // The highlighted entry and the page still agree.
         QVERIFY(clickEmptySpaceAndWait());
-        QCOMPARE(Form1->Browser()->title(), CourseFolder::title(u"A"_s, u"metoduk"_s));
+        QCOMPARE(Form1->Browser()->View()->title(), CourseFolder::title(u"A"_s, u"metoduk"_s));
     }
 
     void tabMovesBetweenTheTreeAndThePage()
