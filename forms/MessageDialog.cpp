@@ -1,7 +1,7 @@
 #include "MessageDialog.h"
 
-#include <QMessageBox>
 #include <QAbstractButton>
+#include <QMessageBox>
 
 void ShowInformation(QWidget *parent, const QString &text)
 {

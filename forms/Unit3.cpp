@@ -75,10 +75,11 @@ void TForm3::arrangeKeyboardStops()
     for (QToolButton *arrow : tabs->findChildren<QToolButton *>())
         arrow->setFocusPolicy(Qt::NoFocus);
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
-        // A question turned while the keyboard was in the previous one: go on
-        // in the new one where Tab would enter it.
-        if (QWidget *focus = focusWidget(); focus && PageControl1->isAncestorOf(focus)
-            && !PageControl1->tabBar()->isAncestorOf(focus) && focus != PageControl1->tabBar())
+        // A question turned while the keyboard was in the previous one (the
+        // page switch has already moved the focus into the new one): go on
+        // where Tab would enter it.
+        if (QWidget *focus = focusWidget();
+            focus && PageControl1->currentWidget()->isAncestorOf(focus))
             optionsStop()->setFocus(Qt::OtherFocusReason);
     });
 }
