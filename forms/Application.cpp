@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include "ApplicationTitle.h"
+#include "Translations.h"
 
 #include <QCloseEvent>
 #include <QElapsedTimer>
@@ -41,6 +42,7 @@ TApplication::TApplication(int &argc, char **argv)
     // Only the main window's closing ends the program: hiding it for the test
     // window or closing the splash must not.
     setQuitOnLastWindowClosed(false);
+    Translations::InstallRussian(*this);
 }
 
 TApplication::~TApplication()

@@ -19,7 +19,8 @@ concept Form = std::derived_from<T, QWidget> && requires(T &form)
 // The application object: it creates and owns the windows, ends the program
 // when the first window (the main window) closes, and reports every exception
 // that escapes an event handler in a critical message box, after which the
-// event loop goes on with the windows as they were.
+// event loop goes on with the windows as they were. Qt's own texts and the web
+// engine speak Russian from the start.
 class TApplication final : public QApplication
 {
     Q_OBJECT

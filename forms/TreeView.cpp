@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -14,13 +15,37 @@ public:
         , tree_(tree)
     {}
 
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        if (!(option.state & QStyle::State_HasFocus)) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        // Some styles fill the focused entry with a tint of the selection
+        // colour, so an entry that is only current reads as selected. A
+        // dotted outline shows where the keyboard is without that.
+        QStyleOptionViewItem plain = option;
+        plain.state &= ~QStyle::State_HasFocus;
+        QStyledItemDelegate::paint(painter, plain, index);
+        initStyleOption(&plain, index);
+        const bool selected = plain.state & QStyle::State_Selected;
+        painter->save();
+        painter->setPen(
+            QPen(plain.palette.color(selected ? QPalette::HighlightedText : QPalette::Text), 1,
+                 Qt::DotLine));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+        painter->restore();
+    }
+
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
         // The style would only tone the highlight down while the whole window
         // is inactive; the tree hides it whenever it lacks the focus itself.
-        if (tree_->HideSelection() && !tree_->hasFocus())
+        if (tree_->SelectionHidden())
             option->state &= ~QStyle::State_Selected;
     }
 
@@ -42,10 +67,29 @@ void TTreeView::SetHideSelection(bool hide)
     viewport()->update();
 }
 
+bool TTreeView::SelectionHidden() const
+{
+    return hideSelection_ && !hasFocus();
+}
+
+void TTreeView::drawBranches(QPainter *painter, const QRect &rect, const QModelIndex &index) const
+{
+    // The row's highlight also covers the expand-button column, painted by
+    // the view before it gets here, not by the delegate.
+    if (SelectionHidden() && selectionModel()->isSelected(index))
+        painter->fillRect(rect, viewport()->palette().brush(viewport()->backgroundRole()));
+    QTreeWidget::drawBranches(painter, rect, index);
+}
+
 void TTreeView::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton)
-        leftPressedInside_ = true;
+    // Only the left button chooses: with any other the highlighted entry and
+    // the page shown would part, and the next click would load the other page.
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    leftPressedInside_ = true;
     // A press below the entries would clear the selection here; the click
     // then has to repeat the selected entry's action, so the selection stays.
     if (!indexAt(event->position().toPoint()).isValid()) {
@@ -58,12 +102,25 @@ void TTreeView::mousePressEvent(QMouseEvent *event)
 
 void TTreeView::mouseReleaseEvent(QMouseEvent *event)
 {
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
     QTreeWidget::mouseReleaseEvent(event);
-    if (event->button() != Qt::LeftButton || !leftPressedInside_)
+    if (!leftPressedInside_)
         return;
     leftPressedInside_ = false;
     if (viewport()->rect().contains(event->position().toPoint()))
         emit Click();
+}
+
+void TTreeView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    QTreeWidget::mouseDoubleClickEvent(event);
 }
 
 void TTreeView::keyPressEvent(QKeyEvent *event)

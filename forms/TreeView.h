@@ -6,7 +6,8 @@
 // emitted after every left-button click inside the client area, once the click
 // has updated the selection, also when the click hit no entry or left the
 // selection as it was. Moving the selection with the keyboard emits nothing;
-// Enter emits Click, so the tree can be used without a mouse.
+// Enter emits Click, so the tree can be used without a mouse. Other mouse
+// buttons change nothing.
 //
 // With HideSelection on, the selected entry is drawn without its highlight
 // while the tree does not have the focus.
@@ -20,6 +21,8 @@ public:
 
     bool HideSelection() const { return hideSelection_; }
     void SetHideSelection(bool hide);
+    // True while the selected entry is drawn as if it were not selected.
+    bool SelectionHidden() const;
 
 signals:
     void Click();
@@ -27,7 +30,10 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void drawBranches(QPainter *painter, const QRect &rect,
+                      const QModelIndex &index) const override;
 
 private:
     bool hideSelection_ = true;

@@ -13,6 +13,10 @@ class TRadioGroup;
 // The self-test: one question per tab, a button that grades the current
 // choices and a button that goes back to the main window. The window is only
 // ever hidden, so the choices and the active tab last the whole run.
+//
+// Tab stops at the tab strip, the current question's options, "Просмотр
+// результата" and "Выход", in that order; Ctrl+Tab and Ctrl+PageDown turn to
+// the next question, and a focused button is pressed with Enter or Space.
 class TForm3 final : public QWidget, private Ui::TForm3
 {
     Q_OBJECT
@@ -37,9 +41,14 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void addQuestionPages();
+    void arrangeKeyboardStops();
+    // Where the keyboard enters a question: its chosen option, or the first.
+    QWidget *optionsStop() const;
 
     std::array<TRadioGroup *, QuestionCount> groups_{};
 };

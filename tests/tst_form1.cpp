@@ -1,5 +1,7 @@
 #include "Application.h"
 #include "Look.h"
+#include "Questions.h"
+#include "RadioGroup.h"
 #include "Sections.h"
 #include "Unit1.h"
 #include "Unit3.h"
@@ -9,7 +11,9 @@
 #include "support/FolderNames.h"
 #include "support/Gui.h"
 
+#include <QRadioButton>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QWebEngineView>
 
 #include <memory>
@@ -53,6 +57,31 @@ bool clickEmptySpaceAndWait()
     return load.wait();
 }
 
+// The tree's row of the entry, across the whole width, as it is drawn now.
+QImage rowImage(QTreeWidgetItem *item)
+{
+    TTreeView *tree = Form1->Tree();
+    const QRect itemRect = tree->visualItemRect(item);
+    return tree->viewport()
+        ->grab(QRect(0, itemRect.top(), tree->viewport()->width(), itemRect.height()))
+        .toImage();
+}
+
+int pixelsOf(const QImage &image, const QColor &colour)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixel(x, y) == colour.rgb();
+    }
+    return count;
+}
+
+bool inPage(QWidget *widget)
+{
+    return widget && (widget == Form1->Browser() || Form1->Browser()->isAncestorOf(widget));
+}
+
 } // namespace
 
 class TestForm1 : public QObject
@@ -80,6 +109,34 @@ private slots:
         QVERIFY(load.wait());
         QCOMPARE(Form1->Browser()->View()->title(), CourseFolder::title(u"A"_s, u"anot"_s));
         QVERIFY(Form1->Tree()->selectedItems().isEmpty());
+    }
+
+    void atStart_nothingLooksSelected()
+    {
+        TTreeView *tree = Form1->Tree();
+        QVERIFY(tree->selectedItems().isEmpty());
+        Form1->Browser()->View()->setFocus();
+        QTRY_VERIFY(!tree->hasFocus());
+        const QImage plain = rowImage(Form1->Entry(0));
+
+        // The keyboard arrives: the first entry becomes the current one.
+        tree->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(tree->hasFocus());
+        QCOMPARE(tree->currentItem(), Form1->Entry(0));
+        QVERIFY(tree->selectedItems().isEmpty());
+        const QImage current = rowImage(Form1->Entry(0));
+        // At most an outline on the entry's edge tells it from its plain look.
+        const QRect itemRect = tree->visualItemRect(Form1->Entry(0));
+        const QRect outline = itemRect.translated(0, -itemRect.top());
+        const QRect inside = outline.adjusted(1, 1, -1, -1);
+        int changedElsewhere = 0;
+        for (int y = 0; y < plain.height(); ++y) {
+            for (int x = 0; x < plain.width(); ++x) {
+                const bool onOutline = outline.contains(x, y) && !inside.contains(x, y);
+                changedElsewhere += !onOutline && plain.pixel(x, y) != current.pixel(x, y);
+            }
+        }
+        QCOMPARE(changedElsewhere, 0);
     }
 
     void windowDesign()
@@ -204,6 +261,80 @@ private slots:
         QCOMPARE(Form1->Browser()->View()->title(), CourseFolder::title(u"A"_s, u"metoduk"_s));
     }
 
+    void selectionHighlight_onlyWhileTheTreeHasTheFocus_data()
+    {
+        QTest::addColumn<bool>("treeFocused");
+        QTest::newRow("tree has the focus") << true;
+        QTest::newRow("page has the focus") << false;
+    }
+
+    void selectionHighlight_onlyWhileTheTreeHasTheFocus()
+    {
+        QFETCH(bool, treeFocused);
+        QVERIFY(clickAndWait(8));
+        if (!treeFocused)
+            Form1->Browser()->View()->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(Form1->Tree()->hasFocus(), treeFocused);
+        QVERIFY(Form1->Entry(8)->isSelected());
+        // The expand-button column included: the style paints the row there.
+        const int highlighted = pixelsOf(rowImage(Form1->Entry(8)),
+                                         Form1->Tree()->palette().color(QPalette::Highlight));
+        if (treeFocused)
+            QVERIFY(highlighted > 100);
+        else
+            QCOMPARE(highlighted, 0);
+    }
+
+    void otherMouseButtons_changeNothing_data()
+    {
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::addColumn<bool>("doubleClick");
+        QTest::addColumn<bool>("onExpandButton");
+        QTest::newRow("right click on an entry") << Qt::RightButton << false << false;
+        QTest::newRow("right double click on an entry") << Qt::RightButton << true << false;
+        QTest::newRow("right click on an expand button") << Qt::RightButton << false << true;
+        QTest::newRow("middle click on an entry") << Qt::MiddleButton << false << false;
+    }
+
+    void otherMouseButtons_changeNothing()
+    {
+        QFETCH(Qt::MouseButton, button);
+        QFETCH(bool, doubleClick);
+        QFETCH(bool, onExpandButton);
+        TTreeView *tree = Form1->Tree();
+        QTreeWidgetItem *practicum = Form1->Entry(2);
+        practicum->setExpanded(false);
+        QVERIFY(clickAndWait(1));
+        const QRect target = tree->visualItemRect(practicum);
+        const QPoint point = onExpandButton
+            ? QPoint(target.left() - tree->indentation() / 2, target.center().y())
+            : target.center();
+
+        QSignalSpy started(Form1->Browser()->View(), &QWebEngineView::loadStarted);
+        if (doubleClick)
+            QTest::mouseDClick(tree->viewport(), button, {}, point);
+        else
+            QTest::mouseClick(tree->viewport(), button, {}, point);
+        QTest::qWait(300); // time for a load to start, were one asked for
+        QCOMPARE(started.size(), 0);
+        QCOMPARE(tree->selectedItems(), QList<QTreeWidgetItem *>{Form1->Entry(1)});
+        QCOMPARE(tree->currentItem(), Form1->Entry(1));
+        QVERIFY(!practicum->isExpanded());
+        // The highlighted entry and the page still agree.
+        QVERIFY(clickEmptySpaceAndWait());
+        QCOMPARE(Form1->Browser()->View()->title(), CourseFolder::title(u"A"_s, u"metoduk"_s));
+    }
+
+    void tabMovesBetweenTheTreeAndThePage()
+    {
+        QVERIFY(clickAndWait(0));
+        QTRY_VERIFY(Form1->Tree()->hasFocus());
+        QVERIFY(Gui::pressKey(Qt::Key_Tab));
+        QTRY_VERIFY(inPage(QApplication::focusWidget()));
+        QVERIFY(Gui::pressKey(Qt::Key_Backtab, Qt::ShiftModifier));
+        QTRY_COMPARE(QApplication::focusWidget(), Form1->Tree());
+    }
+
     void emptySpaceClick_rerunsTheSelectedAction()
     {
         QVERIFY(clickAndWait(4));
@@ -290,6 +421,60 @@ private slots:
         QCOMPARE(panel->geometry(), QRect(216, 8, w - 216 - 9, h - 8 - 10));
         QCOMPARE(Form1->Browser()->geometry(),
                  QRect(1, 1, panel->width() - 2, panel->height() - 2));
+    }
+
+    void wholeTestByKeyboardAlone()
+    {
+        Form1->setWindowState(Qt::WindowMaximized);
+        QVERIFY(Gui::activate(Form1));
+        Form1->Tree()->setFocus(Qt::TabFocusReason);
+        // From wherever the tree stands to "Тест": the practicum may be open.
+        for (Qt::Key key : {Qt::Key_Home, Qt::Key_Down, Qt::Key_Down, Qt::Key_Left, Qt::Key_Down})
+            QVERIFY(Gui::pressKey(key));
+        QCOMPARE(Form1->Tree()->currentItem(), Form1->Entry(7));
+        QVERIFY(Gui::pressKey(Qt::Key_Return));
+        QVERIFY(QTest::qWaitForWindowActive(Form3));
+        QVERIFY(!Form1->isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(), Form3->Pages()->tabBar());
+
+        // Ten right answers and five wrong ones; every question is still open.
+        TAnswers expected = Unanswered();
+        for (int question = 0; question < QuestionCount; ++question) {
+            if (question == 0)
+                QVERIFY(Gui::pressKey(Qt::Key_Tab));
+            else if (question % 2)
+                QVERIFY(Gui::pressKey(Qt::Key_Tab, Qt::ControlModifier));
+            else
+                QVERIFY(Gui::pressKey(Qt::Key_PageDown, Qt::ControlModifier));
+            QCOMPARE(Form3->Pages()->currentIndex(), question);
+            QCOMPARE(QApplication::focusWidget(), Form3->Group(question)->Button(0));
+            const TQuestion &asked = Questions[question];
+            const int answer = question < 10 ? asked.Tag : (asked.Tag + 1) % asked.Items.size();
+            QVERIFY(Gui::pressKey(Qt::Key_Space));
+            for (int step = 0; step < answer; ++step)
+                QVERIFY(Gui::pressKey(Qt::Key_Down));
+            expected[question] = answer;
+        }
+        QCOMPARE(Form3->Answers(), expected);
+
+        QVERIFY(Gui::pressKey(Qt::Key_Tab));
+        QCOMPARE(QApplication::focusWidget(), Form3->ResultButton());
+        const QList<Gui::ModalDialog> dialogs = Gui::closeModalDialogsDuring(
+            [] { QVERIFY(Gui::pressKey(Qt::Key_Return)); }, 200, Qt::Key_Return);
+        QCOMPARE(dialogs.size(), 1);
+        QCOMPARE(dialogs[0].text, u"Верных ответов:10\nНеверных ответов:5\nОЦЕНКА:4"_s);
+        QVERIFY(!dialogs[0].keyLeftItOpen);
+        QVERIFY(Gui::activate(Form3));
+        QCOMPARE(QApplication::focusWidget(), Form3->ResultButton());
+
+        QVERIFY(Gui::pressKey(Qt::Key_Tab));
+        QCOMPARE(QApplication::focusWidget(), Form3->ExitButton());
+        QVERIFY(Gui::pressKey(Qt::Key_Return));
+        QVERIFY(!Form3->isVisible());
+        QVERIFY(Form1->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+        QTRY_COMPARE(QApplication::focusWidget(), Form1->Tree());
+        QCOMPARE(Form3->Answers(), expected);
     }
 
     void testEntry_opensTheTestAndAClickAfterLeavingOpensItAgain()

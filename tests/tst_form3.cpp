@@ -10,10 +10,15 @@
 #include "support/CurrentDirectory.h"
 #include "support/Gui.h"
 
+#include <QDialogButtonBox>
 #include <QMessageBox>
+#include <QProxyStyle>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QStyleFactory>
+#include <QTabBar>
 
 #include <memory>
 
@@ -38,6 +43,71 @@ QString resultShown()
         return u"<no single information dialog>"_s;
     return dialogs[0].text;
 }
+
+QWidget *focused()
+{
+    return QApplication::focusWidget();
+}
+
+QTabBar *tabStrip()
+{
+    return Form3->Pages()->tabBar();
+}
+
+// Where Tab enters the question shown now.
+QWidget *optionsStop()
+{
+    const int question = Form3->Pages()->currentIndex();
+    return Form3->Group(question)->Button(std::max(Form3->Group(question)->ItemIndex(), 0));
+}
+
+bool openTestWindow()
+{
+    OpenTest();
+    return Gui::activate(Form3);
+}
+
+// Every name a screen reader can reach in the widget's accessible tree, with
+// where it was found.
+void collectSpokenNames(QAccessibleInterface *face, const QString &path, QStringList &names)
+{
+    if (!face || path.count(u'/') > 12)
+        return;
+    const QString name = face->text(QAccessible::Name);
+    if (!name.isEmpty())
+        names.append(path + u": "_s + name);
+    for (int index = 0; index < face->childCount(); ++index)
+        collectSpokenNames(face->child(index), path + u'/' + QString::number(index), names);
+}
+
+// A desktop theme that puts icons on dialog buttons, as some do.
+class ButtonIconsStyle final : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returned) const override
+    {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
+
+class ScopedButtonIconsStyle
+{
+public:
+    ScopedButtonIconsStyle()
+        : previous_(QApplication::style()->name())
+    {
+        QApplication::setStyle(new ButtonIconsStyle(QStyleFactory::create(previous_)));
+    }
+    ~ScopedButtonIconsStyle() { QApplication::setStyle(previous_); }
+    Q_DISABLE_COPY_MOVE(ScopedButtonIconsStyle)
+
+private:
+    QString previous_;
+};
 
 } // namespace
 
@@ -237,6 +307,170 @@ private slots:
         QVERIFY(Form3->isVisible());
         QVERIFY(!Form3->isMinimized());
         LeaveTest();
+    }
+
+    // The tests below take the window as the earlier ones left it.
+
+    void tabStopsInTheDesignsOrder_data()
+    {
+        QTest::addColumn<int>("question");
+        QTest::addColumn<int>("chosen");
+        QTest::newRow("nothing chosen: the first option") << 13 << -1;
+        QTest::newRow("an option chosen: that option") << 14 << 2;
+    }
+
+    void tabStopsInTheDesignsOrder()
+    {
+        QFETCH(int, question);
+        QFETCH(int, chosen);
+        QVERIFY(openTestWindow());
+        Form3->Pages()->setCurrentIndex(question);
+        Form3->Group(question)->SetItemIndex(chosen);
+        QWidget *option = Form3->Group(question)->Button(std::max(chosen, 0));
+        tabStrip()->setFocus(Qt::TabFocusReason);
+        QCOMPARE(focused(), tabStrip());
+
+        const QList<QWidget *> forward{option, Form3->ResultButton(), Form3->ExitButton(),
+                                       tabStrip()};
+        for (QWidget *expected : forward) {
+            QVERIFY(Gui::pressKey(Qt::Key_Tab));
+            QCOMPARE(focused(), expected);
+        }
+        const QList<QWidget *> backward{Form3->ExitButton(), Form3->ResultButton(), option,
+                                        tabStrip()};
+        for (QWidget *expected : backward) {
+            QVERIFY(Gui::pressKey(Qt::Key_Backtab, Qt::ShiftModifier));
+            QCOMPARE(focused(), expected);
+        }
+        QCOMPARE(Form3->Group(question)->ItemIndex(), chosen); // Tab chooses nothing
+        LeaveTest();
+    }
+
+    void focusedButtonTakesEnterAndSpace_data()
+    {
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::newRow("Return") << Qt::Key_Return << Qt::KeyboardModifiers();
+        QTest::newRow("keypad Enter") << Qt::Key_Enter << Qt::KeyboardModifiers(Qt::KeypadModifier);
+        QTest::newRow("Space") << Qt::Key_Space << Qt::KeyboardModifiers();
+    }
+
+    void focusedButtonTakesEnterAndSpace()
+    {
+        QFETCH(Qt::Key, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QVERIFY(openTestWindow());
+        Form3->ResultButton()->setFocus(Qt::TabFocusReason);
+        // The same key also answers the result dialog's focused "OK".
+        const QList<Gui::ModalDialog> dialogs = Gui::closeModalDialogsDuring(
+            [&] { QVERIFY(Gui::pressKey(key, modifiers)); }, 200, key);
+        QCOMPARE(dialogs.size(), 1);
+        QCOMPARE(dialogs[0].title, u"Information"_s);
+        QVERIFY(!dialogs[0].keyLeftItOpen);
+        QVERIFY(Form3->isVisible());
+
+        QVERIFY(Gui::activate(Form3));
+        Form3->ExitButton()->setFocus(Qt::TabFocusReason);
+        QVERIFY(Gui::pressKey(key, modifiers));
+        QVERIFY(!Form3->isVisible());
+        QVERIFY(Form1->isVisible());
+    }
+
+    void ctrlKeysTurnQuestionsFromAnywhere_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<int>("question");
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<int>("expected");
+        const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+        const Qt::KeyboardModifiers ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+        for (const QString &from : {u"tab strip"_s, u"options"_s, u"exit button"_s}) {
+            const QByteArray place = from.toUtf8();
+            QTest::addRow("%s, Ctrl+Tab", place.constData())
+                << from << 5 << Qt::Key_Tab << ctrl << 6;
+            QTest::addRow("%s, Ctrl+Shift+Tab", place.constData())
+                << from << 5 << Qt::Key_Backtab << ctrlShift << 4;
+            QTest::addRow("%s, Ctrl+PageDown", place.constData())
+                << from << 5 << Qt::Key_PageDown << ctrl << 6;
+            QTest::addRow("%s, Ctrl+PageUp", place.constData())
+                << from << 5 << Qt::Key_PageUp << ctrl << 4;
+        }
+        QTest::newRow("options, Ctrl+Tab on the last question wraps to the first")
+            << u"options"_s << 14 << Qt::Key_Tab << ctrl << 0;
+        QTest::newRow("options, Ctrl+PageUp on the first question wraps to the last")
+            << u"options"_s << 0 << Qt::Key_PageUp << ctrl << 14;
+    }
+
+    void ctrlKeysTurnQuestionsFromAnywhere()
+    {
+        QFETCH(QString, from);
+        QFETCH(int, question);
+        QFETCH(Qt::Key, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(int, expected);
+        QVERIFY(openTestWindow());
+        Form3->Pages()->setCurrentIndex(question);
+        QWidget *start = from == u"tab strip"_s ? tabStrip()
+            : from == u"options"_s              ? optionsStop()
+                                                : Form3->ExitButton();
+        start->setFocus(Qt::TabFocusReason);
+        QCOMPARE(focused(), start);
+
+        QVERIFY(Gui::pressKey(key, modifiers));
+        QCOMPARE(Form3->Pages()->currentIndex(), expected);
+        // The keyboard stays at the same stop, in the new question.
+        QCOMPARE(focused(), from == u"options"_s ? optionsStop() : start);
+        LeaveTest();
+    }
+
+    void everyNameAScreenReaderHearsIsRussian()
+    {
+        QVERIFY(openTestWindow());
+        Form3->Pages()->setCurrentIndex(7); // both scroll arrows in use
+        // Option texts from the question bank may be Latin only, as in "NTFS".
+        QStringList bank;
+        for (const TQuestion &question : Questions)
+            bank += question.Items;
+        const QRegularExpression latin(u"[A-Za-z]"_s);
+        const QRegularExpression cyrillic(u"[\\x{0400}-\\x{04FF}]"_s);
+        QStringList names;
+        collectSpokenNames(QAccessible::queryAccessibleInterface(Form3), u"Form3"_s, names);
+        QVERIFY(names.size() > 15);
+        QStringList english;
+        for (const QString &entry : names) {
+            const QString name = entry.section(u": "_s, 1);
+            if (name.contains(latin) && !name.contains(cyrillic) && !bank.contains(name))
+                english.append(entry);
+        }
+        QVERIFY2(english.isEmpty(), qPrintable(english.join(u"; "_s)));
+
+        QStringList unnamed;
+        for (QWidget *widget : Form3->findChildren<QWidget *>()) {
+            if (widget->isVisibleTo(Form3) && (widget->focusPolicy() & Qt::TabFocus)
+                && spokenName(widget).isEmpty())
+                unnamed.append(QString::fromLatin1(widget->metaObject()->className()));
+        }
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u", "_s)));
+        LeaveTest();
+    }
+
+    void resultDialogKeepsItsDesignWithQtInRussian()
+    {
+        QVERIFY2(QCoreApplication::translate("QTabBar", "Scroll Left") != u"Scroll Left"_s,
+                 "Qt's Russian translations are not loaded");
+        ScopedButtonIconsStyle iconsOnButtons;
+        QVERIFY(!QDialogButtonBox(QDialogButtonBox::Ok).buttons().at(0)->icon().isNull());
+
+        const QList<Gui::ModalDialog> dialogs
+            = Gui::closeModalDialogsDuring([] { Form3->ResultButton()->click(); });
+        QCOMPARE(dialogs.size(), 1);
+        QCOMPARE(dialogs[0].title, u"Information"_s);
+        QCOMPARE(dialogs[0].icon, int(QMessageBox::Information));
+        QCOMPARE(dialogs[0].buttons, QStringList{u"OK"_s});
+        QVERIFY(dialogs[0].plainButtons);
+        QCOMPARE(dialogs[0].spokenTitle, u"Информация"_s);
+        QCOMPARE(dialogs[0].spokenButtons, QStringList{u"ОК"_s});
     }
 
 private:

@@ -17,7 +17,7 @@ build="$here/build"
 packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
-    qt6-webengine-dev libqt6webenginecore6-bin
+    qt6-webengine-dev libqt6webenginecore6-bin qt6-translations-l10n
     libjpeg62-turbo-dev
     fonts-liberation2 fonts-dejavu-core
     # packaging and its checks

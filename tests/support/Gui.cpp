@@ -1,9 +1,11 @@
 #include "Gui.h"
 
+#include "Accessibility.h"
 #include "WebEngineEnvironment.h"
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
@@ -33,27 +35,43 @@ bool LoadWaiter::wait(int timeoutMs)
     return !d->spy.isEmpty() || d->spy.wait(timeoutMs);
 }
 
-
-
-QList<ModalDialog> closeModalDialogsDuring(const std::function<void()> &action, int settleMs)
+QList<ModalDialog> closeModalDialogsDuring(const std::function<void()> &action, int settleMs,
+                                           Qt::Key dismissKey)
 {
     QList<ModalDialog> seen;
+    QPointer<QWidget> pressed; // the dialog the key was sent to
     QTimer poll;
     poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&seen] {
+    QObject::connect(&poll, &QTimer::timeout, [&seen, &pressed, dismissKey] {
         QWidget *modal = QApplication::activeModalWidget();
         if (!modal)
             return;
+        if (modal == pressed) {
+            seen.last().keyLeftItOpen = true;
+            modal->close();
+            return;
+        }
         ModalDialog dialog;
         dialog.title = modal->windowTitle();
+        dialog.spokenTitle = spokenName(modal);
         if (auto *box = qobject_cast<QMessageBox *>(modal)) {
             dialog.text = box->text();
             dialog.icon = box->icon();
-            for (QAbstractButton *button : box->buttons())
+            for (QAbstractButton *button : box->buttons()) {
                 dialog.buttons.append(button->text());
+                dialog.spokenButtons.append(spokenName(button));
+                if (!button->icon().isNull())
+                    dialog.plainButtons = false;
+            }
         }
         seen.append(dialog);
-        modal->close();
+        QWidget *focus = QApplication::focusWidget();
+        if (dismissKey != Qt::Key_unknown && focus && modal->isAncestorOf(focus)) {
+            pressed = modal;
+            QTest::keyClick(focus, dismissKey);
+        } else {
+            modal->close();
+        }
     });
     poll.start();
     action();
@@ -61,6 +79,21 @@ QList<ModalDialog> closeModalDialogsDuring(const std::function<void()> &action, 
     QTest::qWait(settleMs);
     poll.stop();
     return seen;
+}
+
+bool activate(QWidget *window)
+{
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window);
+}
+
+bool pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus)
+        return false;
+    QTest::keyClick(focus, key, modifiers);
+    return true;
 }
 
 } // namespace Gui
