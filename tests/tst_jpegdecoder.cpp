@@ -402,7 +402,7 @@ void TestJpegDecoder::manyScans_data()
     QTest::newRow("694 scans over 64×48 points") << 64 << 48 << true;
     // Over a large one they add up: at the size the decoder allows, such a
     // 200 KB file would keep it busy for minutes.
-    QTest::newRow("694 scans over 2048×2048 points") << 2048 << 2048 << false;
+    QTest::newRow("694 scans over 1280×1280 points") << 1280 << 1280 << false;
 }
 
 void TestJpegDecoder::manyScans()
