@@ -19,9 +19,9 @@ constexpr std::size_t BytesPerPixel = 4;
 
 // A progressive file may hold hundreds of scans, and each one walks over every
 // 8×8 block of the components it covers: a 200 KB file claiming 16384×4096
-// points in 700 scans kept the decoder busy for two minutes. libjpeg's own
-// progressions cost at most 14 such walks over one component at the largest
-// size allowed above, so 16 are refused beyond that, counted scan by scan.
+// points in 700 scans kept the decoder busy for two minutes. At the largest
+// size allowed above, libjpeg's own progressions walk at most 14 times as many
+// blocks as one full-size component holds; past 16 times, decoding stops.
 constexpr std::size_t MaxScannedBlocks = 16 * (MaxPixels / 64);
 
 const std::string ErrorPrefix = "Не удалось прочитать изображение JPEG: ";
