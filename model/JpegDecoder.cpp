@@ -17,6 +17,13 @@ constexpr unsigned MaxSide = 16384;
 constexpr std::size_t MaxPixels = std::size_t{64} * 1024 * 1024;
 constexpr std::size_t BytesPerPixel = 4;
 
+// A progressive file may hold hundreds of scans, and each one walks over every
+// 8×8 block of the components it covers: a 200 KB file claiming 16384×4096
+// points in 700 scans kept the decoder busy for two minutes. At the largest
+// size allowed above, libjpeg's own progressions walk at most 14 times as many
+// blocks as one full-size component holds; past 16 times, decoding stops.
+constexpr std::size_t MaxScannedBlocks = 16 * (MaxPixels / 64);
+
 const std::string ErrorPrefix = "Не удалось прочитать изображение JPEG: ";
 
 // libjpeg hands the callbacks cinfo->err, which points at Base, the first
@@ -51,6 +58,35 @@ void onMessage(j_common_ptr cinfo, int level)
 }
 
 void onOutput(j_common_ptr) {}
+
+struct TWorkLimit
+{
+    jpeg_progress_mgr Base;
+    int CountedScans;
+    std::size_t ScannedBlocks;
+};
+
+// libjpeg calls this before each scan's data and on every row of it.
+void onProgress(j_common_ptr common)
+{
+    auto *cinfo = reinterpret_cast<j_decompress_ptr>(common);
+    auto *limit = reinterpret_cast<TWorkLimit *>(cinfo->progress);
+    if (cinfo->input_scan_number == limit->CountedScans)
+        return;
+    limit->CountedScans = cinfo->input_scan_number;
+    for (int i = 0; i < cinfo->comps_in_scan; ++i) {
+        const jpeg_component_info *component = cinfo->cur_comp_info[i];
+        limit->ScannedBlocks
+            += std::size_t{component->width_in_blocks} * component->height_in_blocks;
+    }
+    if (limit->ScannedBlocks > MaxScannedBlocks) {
+        TErrorManager *manager = errorManager(common);
+        std::snprintf(manager->Message, sizeof manager->Message,
+                      "слишком много проходов по изображению такого размера (%d)",
+                      cinfo->input_scan_number);
+        std::longjmp(manager->Escape, 1);
+    }
+}
 
 // The setjmp functions below hold nothing with a destructor, and nothing they
 // change after setjmp is read once longjmp has come back there.
@@ -126,6 +162,8 @@ public:
         image.Height = static_cast<int>(Cinfo.image_height);
         const std::size_t stride = Cinfo.image_width * BytesPerPixel;
         image.Pixels.resize(stride * Cinfo.image_height);
+        Limit.Base.progress_monitor = onProgress;
+        Cinfo.progress = &Limit.Base;
         if (!decompressInto(&Cinfo, &Err, image.Pixels.data(), stride))
             fail();
         return image;
@@ -161,6 +199,7 @@ private:
 
     jpeg_decompress_struct Cinfo{};
     TErrorManager Err{};
+    TWorkLimit Limit{};
 };
 
 } // namespace

@@ -301,7 +301,7 @@ private slots:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QByteArray>("content");
-        QTest::newRow("archive") << u"work.zip"_s << QByteArray("PK\x03\x04 not really a zip", 24);
+        QTest::newRow("archive") << u"work.zip"_s << QByteArray("PK\x03\x04 not really a zip");
         QTest::newRow("program") << u"setup.exe"_s << QByteArray("MZ\x90\x00", 4);
         QTest::newRow("unknown kind") << u"image.tib"_s << randomBytes(4096);
     }

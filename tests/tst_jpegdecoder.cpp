@@ -59,6 +59,10 @@ struct TEncoding
     EKind Kind = EKind::Rgb;
     bool Progressive = false;
     bool Subsampled = true; // libjpeg's default 4:2:0; otherwise 4:4:4
+    // Grey only: one scan for DC, then each AC coefficient on its own, first
+    // at 1/1024 precision and then one bit per scan, 694 scans in all. A valid
+    // file, but each scan walks over the whole picture again.
+    bool ScanPerCoefficientBit = false;
 };
 
 QByteArray encodeJpeg(int width, int height, const TPaint &paint, TEncoding how = {})
@@ -106,6 +110,20 @@ QByteArray encodeJpeg(int width, int height, const TPaint &paint, TEncoding how 
         cinfo.comp_info[0].h_samp_factor = cinfo.comp_info[0].v_samp_factor = 1;
     if (how.Progressive)
         jpeg_simple_progression(&cinfo);
+    std::vector<jpeg_scan_info> scans;
+    if (how.ScanPerCoefficientBit) {
+        constexpr int coarsest = 10; // the most libjpeg allows for 8-bit samples
+        scans.push_back({1, {0}, 0, 0, 0, 0});
+        for (int k = 1; k < DCTSIZE2; ++k) {
+            scans.push_back({1, {0}, k, k, 0, coarsest});
+            for (int bit = coarsest - 1; bit >= 0; --bit)
+                scans.push_back({1, {0}, k, k, bit + 1, bit});
+        }
+        cinfo.scan_info = scans.data();
+        cinfo.num_scans = int(scans.size());
+        // Without its own tables the file would be several times larger.
+        cinfo.optimize_coding = TRUE;
+    }
     jpeg_start_compress(&cinfo, TRUE);
     const std::size_t stride = std::size_t(width) * components;
     while (cinfo.next_scanline < cinfo.image_height) {
@@ -186,6 +204,10 @@ private slots:
     void roundTrip_data();
     void roundTrip();
     void cmykIsRefused();
+    void fuzzSeeds_data();
+    void fuzzSeeds();
+    void manyScans_data();
+    void manyScans();
     void badInput_data();
     void badInput();
 };
@@ -335,6 +357,94 @@ void TestJpegDecoder::cmykIsRefused()
     QVERIFY(error);
     QVERIFY2(error->startsWith(Prefix) && error->contains(QStringLiteral("CMYK")),
              qPrintable(*error));
+}
+
+// The fuzzer's starting files, made with libjpeg's compressor, are also the
+// only pictures here with restart markers.
+void TestJpegDecoder::fuzzSeeds_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("decodes");
+
+    QTest::newRow("baseline, 4:2:0") << QStringLiteral("baseline-420.jpg") << 24 << 16 << true;
+    QTest::newRow("baseline, 4:4:4, own tables")
+        << QStringLiteral("baseline-444-optimized.jpg") << 17 << 9 << true;
+    QTest::newRow("progressive") << QStringLiteral("progressive-420.jpg") << 24 << 16 << true;
+    QTest::newRow("grey") << QStringLiteral("grey.jpg") << 16 << 16 << true;
+    QTest::newRow("grey progressive") << QStringLiteral("grey-progressive.jpg") << 16 << 8 << true;
+    QTest::newRow("restart markers") << QStringLiteral("restart-markers.jpg") << 32 << 16 << true;
+    QTest::newRow("progressive, restart markers")
+        << QStringLiteral("progressive-restart-markers.jpg") << 32 << 16 << true;
+    QTest::newRow("baseline, cut short")
+        << QStringLiteral("baseline-truncated.jpg") << 24 << 16 << false;
+    QTest::newRow("progressive, cut short")
+        << QStringLiteral("progressive-truncated.jpg") << 24 << 16 << false;
+}
+
+void TestJpegDecoder::fuzzSeeds()
+{
+    QFETCH(QString, file);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(bool, decodes);
+
+    QFile seed(QStringLiteral(TALVERIN_SOURCE_DIR "/tests/fuzz/corpus/") + file);
+    QVERIFY2(seed.open(QIODevice::ReadOnly), qPrintable(seed.errorString()));
+    const QByteArray jpeg = seed.readAll();
+
+    const TJpegInfo info = ReadJpegInfo(bytes(jpeg));
+    QCOMPARE(info.Width, width);
+    QCOMPARE(info.Height, height);
+
+    const std::optional<QString> error = errorOf([&] {
+        const TDecodedImage image = DecodeJpeg(bytes(jpeg));
+        QCOMPARE(image.Pixels.size(), std::size_t(width) * height * 4);
+    });
+    QCOMPARE(error.has_value(), !decodes);
+}
+
+void TestJpegDecoder::manyScans_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("decodes");
+
+    // Over a small picture the scans cost nothing, and the file is valid.
+    QTest::newRow("694 scans over 64×48 points") << 64 << 48 << true;
+    // Over a large one they add up: at the size the decoder allows, such a
+    // 200 KB file would keep it busy for minutes.
+    QTest::newRow("694 scans over 1280×1280 points") << 1280 << 1280 << false;
+}
+
+void TestJpegDecoder::manyScans()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(bool, decodes);
+
+    const auto grey = [](int, int) {
+        return TRgb{100, 100, 100};
+    };
+    TEncoding how{EKind::Grey, true, false};
+    how.ScanPerCoefficientBit = true;
+    const QByteArray jpeg = encodeJpeg(width, height, grey, how);
+
+    const std::optional<QString> error = errorOf([&] {
+        const TDecodedImage image = DecodeJpeg(bytes(jpeg));
+        QCOMPARE(image.Width, width);
+        QCOMPARE(image.Height, height);
+        const std::uint8_t *middle
+            = &image.Pixels[(std::size_t(height / 2) * width + width / 2) * 4];
+        QVERIFY(std::abs(middle[0] - 100) <= 2);
+    });
+    if (decodes) {
+        QVERIFY2(!error, qPrintable(error.value_or(QString())));
+    } else {
+        QVERIFY2(error && error->startsWith(Prefix) && error->contains(QStringLiteral("проходов")),
+                 qPrintable(error.value_or(QStringLiteral("decoded without an error"))));
+    }
 }
 
 void TestJpegDecoder::badInput_data()

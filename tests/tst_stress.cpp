@@ -109,7 +109,13 @@ private slots:
         QTest::qWait(2000);
         const qint64 late = residentKiB();
         qInfo("resident memory after 10 clicks: %lld KiB, after %d: %lld KiB", early, clicks, late);
+#if defined(__SANITIZE_ADDRESS__)
+        // The sanitizer holds freed blocks back, up to 256 MB, to catch their
+        // use after free: the process grows whatever the program does.
+        Q_UNUSED(early)
+#else
         QVERIFY2(late <= early * 105 / 100, "the burst of clicks grew the memory by more than 5 %");
+#endif
     }
 
     void testOpenedAndLeftManyTimes_keepsAnswersAndTab()

@@ -3,10 +3,11 @@
 # benchmark, installing what a fresh Debian 12 machine lacks first.
 #
 #   bash tools/dev.sh run     build, then open the program on the sample course
-#   bash tools/dev.sh test    build, then run every test
+#   bash tools/dev.sh test    build, then run every test, then again under the sanitizers
 #   bash tools/dev.sh bench   build, then compare start-up and memory with a bare web view
 #   bash tools/dev.sh package build, then make the Debian package in build/
 #   bash tools/dev.sh screenshots  build, then take the pictures in docs/ again
+#   bash tools/dev.sh fuzz    build the JPEG decoder's fuzzer with clang, run it 10 minutes
 #
 # Works as root or as a user with sudo, and may be run again at any time.
 set -euo pipefail
@@ -66,6 +67,12 @@ test)
     install_missing
     build_all
     ctest --test-dir "$build" --output-on-failure
+    # The same tests again under AddressSanitizer, LeakSanitizer and UBSan, whose
+    # options and suppressions come with the preset: any finding fails the run.
+    cd "$here"
+    cmake --preset sanitize
+    cmake --build --preset sanitize
+    ctest --preset sanitize
     ;;
 bench)
     install_missing
@@ -84,8 +91,23 @@ screenshots)
     build_all
     bash "$here/tools/screenshots.sh" "$build"
     ;;
+fuzz)
+    packages+=(clang-14 libclang-rt-14-dev)
+    install_missing
+    fuzz_build="$here/build-fuzz"
+    cmake -S "$here" -B "$fuzz_build" -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 \
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DTALVERIN_FUZZ=ON -DTALVERIN_WERROR=ON
+    cmake --build "$fuzz_build" --target jpegdecoder_fuzzer
+    # New inputs go to the build's corpus; the committed seeds stay as they are.
+    # Further options reach libFuzzer and override these, e.g. -max_total_time=60.
+    mkdir -p "$fuzz_build/corpus"
+    exec "$fuzz_build/tests/fuzz/jpegdecoder_fuzzer" -max_total_time=600 -timeout=10 \
+        -rss_limit_mb=2048 -max_len=65536 -dict="$here/tests/fuzz/jpeg.dict" \
+        -artifact_prefix="$fuzz_build/" "${@:2}" \
+        "$fuzz_build/corpus" "$here/tests/fuzz/corpus"
+    ;;
 *)
-    sed -n '2,11p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
+    sed -n '2,12p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
     exit 2
     ;;
 esac
