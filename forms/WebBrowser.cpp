@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEngineDownloadRequest>
+#include <QWebEngineHistory>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineView>
@@ -93,6 +94,7 @@ void TWebBrowser::Navigate(const QString &pagePath)
 {
     url_ = PageUrl(pagePath);
     sinceRecovery_.invalidate();
+    chosenPageLoading_ = true;
     if (!page_ || Note()) {
         loadInFreshPage();
         return;
@@ -140,6 +142,7 @@ CoursePage *TWebBrowser::replacePage()
 {
     auto *page = new CoursePage(profile_, this);
     connect(page, &QWebEnginePage::loadFinished, this, &TWebBrowser::explainFailedLoad);
+    connect(page, &QWebEnginePage::loadFinished, this, &TWebBrowser::forgetEarlierPages);
     connect(page, &QWebEnginePage::renderProcessTerminated, this, &TWebBrowser::rendererGone);
     auto *watchdog = new PageWatchdog(page);
     connect(watchdog, &PageWatchdog::Unresponsive, this, &TWebBrowser::stopUnresponsivePage);
@@ -171,6 +174,18 @@ void TWebBrowser::explainFailedLoad(bool ok)
     if (ok || sender() != page_ || !url_.isLocalFile() || QFileInfo::exists(url_.toLocalFile()))
         return;
     page_->setHtml(PageNotes::MissingPageHtml(url_.toLocalFile()), url_);
+}
+
+// Back and forward retrace only the links followed since the section was
+// chosen: going back across sections would show one section's page while the
+// tree has another one chosen. A page object kept for the next section still
+// holds the pages before it, so they are dropped once the chosen page is in.
+void TWebBrowser::forgetEarlierPages(bool ok)
+{
+    if (!ok || sender() != page_ || !chosenPageLoading_)
+        return;
+    chosenPageLoading_ = false;
+    page_->history()->clear();
 }
 
 void TWebBrowser::rendererGone(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode)

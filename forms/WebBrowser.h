@@ -48,6 +48,7 @@ private:
     CoursePage *replacePage();
     void showNote(const QString &richText);
     void explainFailedLoad(bool ok);
+    void forgetEarlierPages(bool ok);
     void rendererGone(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode);
     void stopUnresponsivePage();
     void refuseDownload(QWebEngineDownloadRequest *download);
@@ -63,4 +64,5 @@ private:
     QUrl url_;                    // the page the student chose last
     QElapsedTimer sinceRecovery_; // valid while a dead renderer's page is being shown again
     quint64 navigation_ = 0;      // counts page requests, so a late answer to an old one is ignored
+    bool chosenPageLoading_ = false; // the page last chosen has not finished loading yet
 };
