@@ -17,9 +17,8 @@ PageMenu::PageMenu(QWebEngineView *view, const PageZoom &zoom)
     const bool editable = request && request->isContentEditable();
 
     // Back and forward retrace the links followed since the section was
-    // chosen, and no further: a section chosen in the tree starts a page
-    // object of its own, without history. Going back across sections would
-    // show one section's page while the tree has another one chosen.
+    // chosen, and no further: the page area drops the history before a
+    // section chosen in the tree.
     addAction(page->action(QWebEnginePage::Back));
     addAction(page->action(QWebEnginePage::Forward));
     addAction(page->action(QWebEnginePage::Reload));

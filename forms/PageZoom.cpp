@@ -54,17 +54,9 @@ PageZoom::PageZoom(QWebEngineView *view, QWidget *scope)
 void PageZoom::SetPage(QWebEnginePage *page)
 {
     page_ = page;
+    // The page object keeps this factor for every document it shows later,
+    // whatever site it comes from.
     page_->setZoomFactor(Factor());
-    // The engine gives a page the zoom it last knew for the page's site when
-    // the page commits a new document: set ours again then.
-    connect(page, &QWebEnginePage::urlChanged, this, [this, page] {
-        if (page == page_ && !qFuzzyCompare(page->zoomFactor(), Factor()))
-            page->setZoomFactor(Factor());
-    });
-    connect(page, &QWebEnginePage::loadFinished, this, [this, page] {
-        if (page == page_ && !qFuzzyCompare(page->zoomFactor(), Factor()))
-            page->setZoomFactor(Factor());
-    });
 }
 
 int PageZoom::StepAbove(int percent)
@@ -82,8 +74,6 @@ int PageZoom::StepBelow(int percent)
 void PageZoom::setPercent(int percent)
 {
     percent_ = percent;
-    zoomIn_->setEnabled(percent_ < Steps[std::size(Steps) - 1]);
-    zoomOut_->setEnabled(percent_ > Steps[0]);
     if (page_)
         page_->setZoomFactor(Factor());
 }

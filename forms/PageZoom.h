@@ -11,8 +11,8 @@ class QWheelEvent;
 class QWidget;
 
 // The page area's zoom. One factor holds for every page shown until the
-// program ends: each page is a new page object, so the factor is kept here
-// and given to every page as it comes. Nothing of it is saved.
+// program ends: a page may come in a new page object, so the factor is kept
+// here and given to every page object as it comes. Nothing of it is saved.
 //
 // The zoom goes through fixed steps, as in web browsers, from Ctrl+plus,
 // Ctrl+minus, Ctrl+0 and Ctrl+wheel over the page.
@@ -26,7 +26,11 @@ public:
         = {25, 33, 50, 67, 75, 80, 90, 100, 110, 125, 150, 175, 200, 250, 300, 400, 500};
 
     // The actions carry the shortcuts for the whole window around scope, so
-    // they also work while the keyboard focus is in the section tree.
+    // they also work while the keyboard focus is in the section tree. They
+    // stay enabled at either end of the steps, where they change nothing: a
+    // disabled one would let its key through to the page, and the engine
+    // hands a key the page did not use back to the window later, when the
+    // zoom may have moved off that end and the key would step it once more.
     PageZoom(QWebEngineView *view, QWidget *scope);
     Q_DISABLE_COPY_MOVE(PageZoom)
 

@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEngineDownloadRequest>
+#include <QWebEngineHistory>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineView>
@@ -97,6 +98,7 @@ void TWebBrowser::Navigate(const QString &pagePath)
 {
     url_ = PageUrl(pagePath);
     sinceRecovery_.invalidate();
+    chosenPageLoading_ = true;
     if (!page_ || Note()) {
         loadInFreshPage();
         return;
@@ -144,6 +146,7 @@ CoursePage *TWebBrowser::replacePage()
 {
     auto *page = new CoursePage(profile_, this);
     connect(page, &QWebEnginePage::loadFinished, this, &TWebBrowser::explainFailedLoad);
+    connect(page, &QWebEnginePage::loadFinished, this, &TWebBrowser::forgetEarlierPages);
     connect(page, &QWebEnginePage::renderProcessTerminated, this, &TWebBrowser::rendererGone);
     connect(page, &QWebEnginePage::loadFinished, &returnMemory_, qOverload<>(&QTimer::start));
     auto *watchdog = new PageWatchdog(page);
@@ -176,6 +179,18 @@ void TWebBrowser::explainFailedLoad(bool ok)
     if (ok || sender() != page_ || !url_.isLocalFile() || QFileInfo::exists(url_.toLocalFile()))
         return;
     page_->setHtml(PageNotes::MissingPageHtml(url_.toLocalFile()), url_);
+}
+
+// Back and forward retrace only the links followed since the section was
+// chosen: going back across sections would show one section's page while the
+// tree has another one chosen. A page object kept for the next section still
+// holds the pages before it, so they are dropped once the chosen page is in.
+void TWebBrowser::forgetEarlierPages(bool ok)
+{
+    if (!ok || sender() != page_ || !chosenPageLoading_)
+        return;
+    chosenPageLoading_ = false;
+    page_->history()->clear();
 }
 
 void TWebBrowser::rendererGone(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode)

@@ -49,6 +49,7 @@ private:
     CoursePage *replacePage();
     void showNote(const QString &richText);
     void explainFailedLoad(bool ok);
+    void forgetEarlierPages(bool ok);
     void rendererGone(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode);
     void stopUnresponsivePage();
     void refuseDownload(QWebEngineDownloadRequest *download);
@@ -65,4 +66,5 @@ private:
     QElapsedTimer sinceRecovery_; // valid while a dead renderer's page is being shown again
     QTimer returnMemory_;         // once the student has a page to read
     quint64 navigation_ = 0;      // counts page requests, so a late answer to an old one is ignored
+    bool chosenPageLoading_ = false; // the page last chosen has not finished loading yet
 };

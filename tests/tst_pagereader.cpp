@@ -435,6 +435,34 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), inPage ? pageWidget() : Form1->Tree());
     }
 
+    // A zoom key the page got would come back to the window once the page
+    // has passed on it, and step the zoom then, maybe from somewhere else.
+    void zoomKeys_pastTheLastStepStayOutOfThePage_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<qreal>("factor");
+        QTest::newRow("Ctrl+plus past the largest step") << int(Qt::Key_Plus) << 5.0;
+        QTest::newRow("Ctrl+minus past the smallest step") << int(Qt::Key_Minus) << 0.25;
+    }
+
+    void zoomKeys_pastTheLastStepStayOutOfThePage()
+    {
+        QFETCH(int, key);
+        QFETCH(qreal, factor);
+        QVERIFY(focusPage());
+        runScript(u"window.keysSeen = []; addEventListener('keydown', e => {"
+                  u" if (e.key !== 'Control') keysSeen.push(e.key); })"_s);
+        for (std::size_t i = 0; i < std::size(PageZoom::Steps) + 3; ++i)
+            press(key, Qt::ControlModifier);
+        QCOMPARE(view()->zoomFactor(), factor);
+        // Keys reach the page in order: once the letter is in, any zoom key
+        // let through before it would be too.
+        press(Qt::Key_A);
+        QTRY_COMPARE(runScript(u"keysSeen.join(' ')"_s).toString(), u"a"_s);
+        press(Qt::Key_0, Qt::ControlModifier);
+        QCOMPARE(view()->zoomFactor(), 1.0);
+    }
+
     void ctrlWheel_zoomsInSteps_data()
     {
         QTest::addColumn<QList<int>>("turns");
