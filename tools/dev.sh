@@ -4,7 +4,9 @@
 #
 #   bash tools/dev.sh run     build, then open the program on the sample course
 #   bash tools/dev.sh test    build, then run every test
-#   bash tools/dev.sh bench   build, then compare start-up and memory with a bare web view
+#   bash tools/dev.sh bench   build, then time what the screen shows against the floors
+#                             and a browser (about 15 minutes; bench/screen_bench.py
+#                             takes --runs, --switches, --test-openings after "bench")
 #
 # Works as root or as a user with sudo, and may be run again at any time.
 set -euo pipefail
@@ -19,6 +21,10 @@ packages=(
     libjpeg62-turbo-dev
     fonts-liberation2 fonts-dejavu-core
 )
+
+# Only the benchmark needs these: an X server, a window manager, XTEST from
+# Python, and the browser it is compared with.
+bench_packages=(xvfb xauth openbox python3-xlib chromium)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -61,13 +67,18 @@ test)
     ctest --test-dir "$build" --output-on-failure
     ;;
 bench)
+    packages+=("${bench_packages[@]}")
     install_missing
     build_all
     cd "$here"
+    shift
     QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" "$build/bench/startup_bench"
+    # A private display of its own, whatever the caller's session has.
+    env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
+        /usr/bin/python3 "$here/bench/screen_bench.py" "$build" "$@"
     ;;
 *)
-    sed -n '2,9p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
+    sed -n '2,11p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
     exit 2
     ;;
 esac
