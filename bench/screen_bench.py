@@ -17,6 +17,7 @@ display.
 import argparse
 import os
 import re
+import select
 import shutil
 import signal
 import statistics
@@ -24,9 +25,11 @@ import subprocess
 import sys
 import tempfile
 import time
+import struct
+import zlib
 
 from Xlib import X, display
-from Xlib.ext import xtest
+from Xlib.ext import damage, xtest
 
 # The order in which page switches go round the course; each name is both a
 # page of htm/ and a row of the program's tree (collapsed) and the floor's list.
@@ -36,7 +39,6 @@ TEST_ROW = 3
 LIST_ROW = {"anot.htm": 0, "metoduk.htm": 1, "1.htm": 2, "gloss.htm": 3, "oprog.htm": 4}
 SWITCHES_PER_RUN = 10
 SPLASH_LOOK_S = 1.2  # how long the user looks at the splash before the click
-POLL_S = 0.001
 TIMEOUT_S = 20.0
 
 monotonic = time.monotonic
@@ -48,10 +50,37 @@ class Screen:
         self.root = self.d.screen().root
         geometry = self.root.get_geometry()
         self.width, self.height = geometry.width, geometry.height
+        # The screen is read again only when the X server reports that
+        # something was drawn: polling alone would keep the single-threaded
+        # server busy with reads while the subjects wait to draw.
+        self.d.damage_query_version()
+        self.damage = self.root.damage_create(damage.DamageReportNonEmpty)
 
     def grab(self, region):
         x, y, w, h = region
         return self.root.get_image(x, y, w, h, X.ZPixmap, 0xFFFFFFFF).data
+
+    def save(self, path):
+        """The whole screen as a PNG file, to see what a failed run saw."""
+        pixels = self.grab((0, 0, self.width, self.height))
+        stride = self.width * 4
+        raw = bytearray()
+        for y in range(self.height):
+            raw.append(0)
+            row = pixels[y * stride:(y + 1) * stride]
+            rgb = bytearray(self.width * 3)
+            rgb[0::3], rgb[1::3], rgb[2::3] = row[2::4], row[1::4], row[0::4]
+            raw += rgb
+
+        def chunk(kind, data):
+            return (struct.pack(">I", len(data)) + kind + data
+                    + struct.pack(">I", zlib.crc32(kind + data)))
+
+        with open(path, "wb") as out:
+            out.write(b"\x89PNG\r\n\x1a\n"
+                      + chunk(b"IHDR", struct.pack(">IIBBBBB", self.width, self.height,
+                                                   8, 2, 0, 0, 0))
+                      + chunk(b"IDAT", zlib.compress(bytes(raw), 1)) + chunk(b"IEND", b""))
 
     def move(self, x, y):
         xtest.fake_input(self.d, X.MotionNotify, x=x, y=y)
@@ -68,13 +97,29 @@ class Screen:
         self.d.sync()
         return pressed
 
-    def wait_for(self, region, expected, since, timeout=TIMEOUT_S):
-        """Seconds from since until region shows expected; None on timeout."""
+    def wait_drawn(self, timeout):
+        """Waits until something is drawn on the screen, or the timeout."""
+        deadline = monotonic() + timeout
+        while True:
+            drawn = False
+            while self.d.pending_events():
+                drawn |= isinstance(self.d.next_event(), damage.DamageNotify)
+            if drawn or monotonic() >= deadline:
+                return drawn
+            select.select([self.d.fileno()], [], [], max(0.0, deadline - monotonic()))
+
+    def wait_until(self, region, accept, since, timeout=TIMEOUT_S):
+        """Seconds from since until the region's picture is accepted; None on timeout."""
         while monotonic() - since < timeout:
-            if self.grab(region) == expected:
+            self.d.damage_subtract(self.damage)
+            if accept(self.grab(region)):
                 return monotonic() - since
-            time.sleep(POLL_S)
+            # Reading again now and then covers what the events might miss.
+            self.wait_drawn(0.05)
         return None
+
+    def wait_for(self, region, expected, since, timeout=TIMEOUT_S):
+        return self.wait_until(region, lambda picture: picture == expected, since, timeout)
 
     def wait_stable(self, region, settle=0.8, timeout=TIMEOUT_S, unlike=None):
         """The region's picture once it has stopped changing (and differs from unlike)."""
@@ -155,16 +200,14 @@ def pss_mib(root_pid):
     return total / 1024
 
 
-def band_centres(picture, width, height, background_rows=3):
-    """Vertical centres of the bands of rows that hold something other than the
-    background (taken from the region's first rows): the entries of a list."""
+def band_centres(picture, width, height):
+    """Vertical centres of the bands of rows that hold dark pixels (text on a
+    light background): the entries of a list."""
     stride = width * 4
-    rows = [picture[y * stride:(y + 1) * stride] for y in range(height)]
-    background = rows[0]
-    colours = set(background[i:i + 4] for i in range(0, stride, 4))
-    for y in range(1, background_rows):
-        colours |= set(rows[y][i:i + 4] for i in range(0, stride, 4))
-    inked = [any(row[i:i + 4] not in colours for i in range(0, stride, 4)) for row in rows]
+    inked = []
+    for y in range(height):
+        row = picture[y * stride:(y + 1) * stride]
+        inked.append(any(row[i] + row[i + 1] + row[i + 2] < 300 for i in range(0, stride, 4)))
     bands, start = [], None
     for y, ink in enumerate(inked + [False]):
         if ink and start is None:
@@ -216,6 +259,7 @@ class Subject:
                 self.process.wait()
             self.process = None
         self.trace.close()
+        os.remove(self.trace_path)
         # Let the window manager forget the windows before the next start.
         time.sleep(0.3)
 
@@ -257,6 +301,9 @@ class Program(Subject):
 
     def row_point(self, page):
         return self.refs["tree_x"], self.refs["rows"][TREE_ROW[page]]
+
+    def test_point(self):
+        return self.refs["tree_x"], self.refs["rows"][TEST_ROW]
 
     def find_rows(self):
         x, y, w, h = self.refs["tree_region"]
@@ -319,9 +366,9 @@ class Browser(Subject):
                 # Debian's own defaults, from /etc/chromium.d.
                 "--enable-gpu-rasterization", "--no-default-browser-check",
                 "--disable-pings", "--media-router=0",
-                # Nothing leaves the machine: every request would go to a
-                # closed port here, and no name resolves.
-                "--proxy-server=127.0.0.1:9", "--host-resolver-rules=MAP * ~NOTFOUND",
+                # Nothing leaves the machine: every request would go through a
+                # proxy on a closed local port.
+                "--proxy-server=127.0.0.1:9",
                 "--disable-background-networking", "--disable-component-update",
                 "--disable-sync", "--disable-domain-reliability", "--no-service-autorun",
                 "--disable-client-side-phishing-detection", "--disable-default-apps",
@@ -340,7 +387,8 @@ class Browser(Subject):
 
 
 def trace_steps(lines, pressed, episode):
-    """Milliseconds from the press to each step of the episode that follows it."""
+    """Milliseconds from the press to each step of the episode that follows it
+    (every time for steps that repeat, such as frames and flushes)."""
     steps, seen_click = {}, False
     pattern = re.compile(r"trace (.+?): (.+?) after [\d.]+ ms mono=([\d.]+)")
     for line in lines:
@@ -353,8 +401,8 @@ def trace_steps(lines, pressed, episode):
             if seen_click:
                 break
             seen_click = True
-        if seen_click and name == episode and step not in steps:
-            steps[step] = at
+        if seen_click and name == episode:
+            steps.setdefault(step, []).append(at)
     return steps
 
 
@@ -413,7 +461,7 @@ class Bench:
                     shown = screen.wait_for(subject.refs["page_region"],
                                             subject.refs["anot.htm"], pressed)
                     self.add(subject, "splash click", shown * 1000 if shown else float("nan"))
-                    self.keep_trace(subject, "splash click", pressed)
+                    self.keep_trace(subject, "splash click", pressed, shown)
             else:
                 if calibrate:
                     subject.locate_main()
@@ -432,9 +480,9 @@ class Bench:
                         screen.wait_stable(subject.refs["page_region"], settle=0.3,
                                            unlike=before)
                         continue
-                    while screen.grab(subject.refs["page_region"]) == before:
-                        time.sleep(POLL_S)
-                    self.add(subject, "switch", (monotonic() - pressed) * 1000)
+                    shown = screen.wait_until(subject.refs["page_region"],
+                                              lambda picture: picture != before, pressed)
+                    self.add(subject, "switch", shown * 1000 if shown else float("nan"))
                 return
 
             if calibrate and not isinstance(subject, Browser):
@@ -442,24 +490,35 @@ class Bench:
             for index in range(SWITCHES_PER_RUN):
                 page = CYCLE[index % len(CYCLE)]
                 point = subject.link if isinstance(subject, Browser) else subject.row_point(page)
+                before = screen.grab(subject.refs["page_region"])
                 pressed = screen.click(*point)
                 if calibrate and page not in subject.refs:
-                    subject.refs[page] = screen.wait_stable(subject.refs["page_region"])
+                    subject.refs[page] = screen.wait_stable(subject.refs["page_region"],
+                                                            unlike=before)
                 elif not calibrate:
                     shown = screen.wait_for(subject.refs["page_region"], subject.refs[page],
                                             pressed)
                     self.add(subject, "switch", shown * 1000 if shown else float("nan"))
                     if index == 0:
-                        self.keep_trace(subject, "tree click", pressed)
+                        self.keep_trace(subject, "tree click", pressed, shown)
                     peak = max(peak, pss_mib(subject.process.pid))
                 else:
                     screen.wait_for(subject.refs["page_region"], subject.refs[page], pressed)
-            if not calibrate:
+            if calibrate:
+                pictures = [subject.refs[page] for page in CYCLE]
+                if len(set(pictures)) != len(pictures):
+                    raise RuntimeError(f"{subject.name}: two pages look alike where watched")
+            else:
                 self.add(subject, "peak pss", peak)
+        except Exception:
+            shot = os.path.join(tempfile.gettempdir(), "screen-bench-failure.png")
+            screen.save(shot)
+            print(f"{subject.name}: the screen at the failure is in {shot}", file=sys.stderr)
+            raise
         finally:
             subject.stop()
 
-    def keep_trace(self, subject, episode, pressed):
+    def keep_trace(self, subject, episode, pressed, shown):
         if not isinstance(subject, Program):
             return
         # The trace is written as it happens; give the last lines a moment.
@@ -467,8 +526,10 @@ class Bench:
         subject.trace.flush()
         steps = trace_steps(subject.trace_lines(), pressed, episode)
         kept = self.traces.setdefault((subject.name, episode), {})
-        for step, at in steps.items():
-            kept.setdefault(step, []).append(at)
+        if shown is not None:
+            steps["pixels on the screen"] = [shown * 1000]
+        for step, times in steps.items():
+            kept.setdefault(step, []).append(times)
 
     def growth(self, subject):
         """PSS after ten page switches, then after the long haul."""
@@ -497,7 +558,7 @@ class Bench:
             for index in range(10, self.args.switches):
                 switch(index)
                 if openings < self.args.test_openings and index % every == 0:
-                    screen.click(*subject.row_point_test())
+                    screen.click(*subject.test_point())
                     if test_window is None:
                         test_window = screen.wait_window(
                             subject.pids, lambda w: abs(w["w"] - 639) < 8)
@@ -514,13 +575,6 @@ class Bench:
             return after_ten, after_all, openings
         finally:
             subject.stop()
-
-
-def Program_row_point_test(self):
-    return self.refs["tree_x"], self.refs["rows"][TEST_ROW]
-
-
-Program.row_point_test = Program_row_point_test
 
 
 def spread(values):
@@ -569,7 +623,10 @@ def median_of(bench, name, moment):
 
 def report(bench, subjects, growth):
     args = bench.args
-    print(f"\nScreen {bench.screen.width}x{bench.screen.height}, {args.runs} interleaved runs;"
+    with open("/proc/loadavg") as loadavg:
+        load = " ".join(loadavg.read().split()[:3])
+    print(f"\nLoad average at the end: {load} on {os.cpu_count()} CPUs.")
+    print(f"Screen {bench.screen.width}x{bench.screen.height}, {args.runs} interleaved runs;"
           " median (min-max) in ms from the process start or the XTEST press to the"
           " pixels on the screen, PSS in MiB.\n")
     moments = [("start", "start -> first picture"),
@@ -617,12 +674,14 @@ def report(bench, subjects, growth):
               f" openings: {100 * (after_all / after_ten - 1):+.1f} % [<= +5 %]")
 
     for (name, episode), steps in sorted(bench.traces.items()):
-        print(f"\nTrace of the {episode}, {name} (median ms after the press):")
-        screen_key = "splash click" if episode == "splash click" else "switch"
-        ordered = sorted(steps.items(), key=lambda item: statistics.median(item[1]))
-        for step, values in ordered:
-            print(f"    {step:24} {statistics.median(values):7.1f}")
-        print(f"    {'on the screen':24} {m(name, screen_key):7.1f}")
+        print(f"\nTrace of the {episode}, {name} (median ms after the press;"
+              " for repeated steps the first four):")
+        def medians(runs):
+            depth = min(4, min(len(times) for times in runs))
+            return [statistics.median(times[i] for times in runs) for i in range(depth)]
+        ordered = sorted(steps.items(), key=lambda item: medians(item[1])[0])
+        for step, runs in ordered:
+            print(f"    {step:24}" + "".join(f"{value:8.1f}" for value in medians(runs)))
 
 
 if __name__ == "__main__":

@@ -100,8 +100,10 @@ void TStartupTrace::flushLogged(QObject *window, QEvent *event)
     QCoreApplication::sendEvent(window, event);
     flushing_ = false;
     step("window flushed", true);
-    // The first flush that carries an engine frame is when the page shows.
-    if (std::exchange(frameSinceFlush_, false))
+    // The first flush of the mapped window that carries an engine frame is
+    // when the page shows.
+    if (Form1->windowHandle() && Form1->windowHandle()->isExposed()
+        && std::exchange(frameSinceFlush_, false))
         step("page visible");
 }
 
@@ -129,7 +131,9 @@ bool TStartupTrace::eventFilter(QObject *watched, QEvent *event)
             step("splash painted");
         break;
     case QEvent::UpdateRequest:
-        if (!flushing_ && Form1 && watched == Form1->windowHandle()) {
+        // Widgets ask their top-level widget for the repaint; the native
+        // window may be asked too.
+        if (!flushing_ && Form1 && (watched == Form1 || watched == Form1->windowHandle())) {
             flushLogged(watched, event);
             return true;
         }
