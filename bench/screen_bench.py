@@ -200,6 +200,25 @@ def pss_mib(root_pid):
     return total / 1024
 
 
+def pss_by_kind(root_pid):
+    """PSS in MiB per kind of process in the tree: the program itself and the
+    engine's helpers by their --type."""
+    kinds = {}
+    for pid in descendants(root_pid):
+        try:
+            with open(f"/proc/{pid}/cmdline", "rb") as cmdline:
+                raw = cmdline.read()
+            with open(f"/proc/{pid}/smaps_rollup") as rollup:
+                pss = sum(int(row.split()[1]) for row in rollup if row.startswith("Pss:"))
+        except OSError:
+            continue
+        # Helpers may rewrite their command line as one string with spaces.
+        match = re.search(rb"--type=([a-z-]+)", raw)
+        kind = match.group(1).decode() if match else "main"
+        kinds[kind] = kinds.get(kind, 0) + pss / 1024
+    return kinds
+
+
 def band_centres(picture, width, height):
     """Vertical centres of the bands of rows that hold dark pixels (text on a
     light background): the entries of a list."""
@@ -553,6 +572,7 @@ class Bench:
                 switch(index)
             time.sleep(2)
             after_ten = pss_mib(subject.process.pid)
+            kinds_ten = pss_by_kind(subject.process.pid)
             openings = 0
             every = max(1, (self.args.switches - 10) // max(1, self.args.test_openings))
             for index in range(10, self.args.switches):
@@ -572,7 +592,8 @@ class Bench:
                     openings += 1
             time.sleep(2)
             after_all = pss_mib(subject.process.pid)
-            return after_ten, after_all, openings
+            kinds_all = pss_by_kind(subject.process.pid)
+            return after_ten, after_all, openings, kinds_ten, kinds_all
         finally:
             subject.stop()
 
@@ -668,10 +689,12 @@ def report(bench, subjects, growth):
             print(f"    {label:52} {ratio:6.2f}  {('[' + target + ']') if target else ''}")
 
     if growth:
-        after_ten, after_all, openings = growth
+        after_ten, after_all, openings, kinds_ten, kinds_all = growth
         print(f"\nMemory growth (program): PSS {after_ten:.1f} MiB after 10 switches,"
               f" {after_all:.1f} MiB after {args.switches} switches and {openings} test"
               f" openings: {100 * (after_all / after_ten - 1):+.1f} % [<= +5 %]")
+        for kind in sorted(set(kinds_ten) | set(kinds_all)):
+            print(f"    {kind:20} {kinds_ten.get(kind, 0):7.1f} -> {kinds_all.get(kind, 0):7.1f} MiB")
 
     for (name, episode), steps in sorted(bench.traces.items()):
         print(f"\nTrace of the {episode}, {name} (median ms after the press;"

@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "Unit1.h"
 #include "Unit2.h"
+#include "WebBrowser.h"
 
 #include <QMouseEvent>
 #include <QQuickWindow>
@@ -69,26 +70,32 @@ void TStartupTrace::step(const char *what, bool repeated)
             sinceBegin_.nsecsElapsed() / 1e6, monotonicMs());
 }
 
-// The view draws through a Qt Quick window of its own; its frames are the
-// engine's pictures arriving in this process.
+// The view draws through a Qt Quick window of its own, made anew when the
+// page area replaces its page; its frames are the engine's pictures arriving
+// in this process.
 void TStartupTrace::followEngine()
 {
-    if (engineFollowed_ || !Form1)
+    if (!Form1)
         return;
-    engineFollowed_ = true;
-    QWebEngineView *view = Form1->Browser();
-    connect(view, &QWebEngineView::loadStarted, this, [this] { step("load started"); });
-    connect(view, &QWebEngineView::loadFinished, this, [this] { step("load finished"); });
+    if (!viewFollowed_) {
+        viewFollowed_ = true;
+        QWebEngineView *view = Form1->Browser()->View();
+        connect(view, &QWebEngineView::loadStarted, this, [this] { step("load started"); });
+        connect(view, &QWebEngineView::loadFinished, this, [this] { step("load finished"); });
+    }
+    static const char followed[] = "talverinTraced";
     for (QWindow *window : QGuiApplication::allWindows()) {
-        if (auto *quick = qobject_cast<QQuickWindow *>(window)) {
-            connect(
-                quick, &QQuickWindow::afterRendering, this,
-                [this] {
-                    frameSinceFlush_ = true;
-                    step("engine frame", true);
-                },
-                Qt::DirectConnection);
-        }
+        auto *quick = qobject_cast<QQuickWindow *>(window);
+        if (!quick || quick->property(followed).toBool())
+            continue;
+        quick->setProperty(followed, true);
+        connect(
+            quick, &QQuickWindow::afterRendering, this,
+            [this] {
+                frameSinceFlush_ = true;
+                step("engine frame", true);
+            },
+            Qt::DirectConnection);
     }
 }
 
@@ -123,6 +130,11 @@ bool TStartupTrace::eventFilter(QObject *watched, QEvent *event)
             step("window mapped");
         else if (Form2 && watched == Form2->windowHandle() && Form2->windowHandle()->isExposed())
             step("splash mapped");
+        break;
+    case QEvent::Show:
+        // A page of its own brings a Qt Quick window of its own.
+        if (within(watched, Form1))
+            followEngine();
         break;
     case QEvent::Paint:
         if (within(watched, Form1))

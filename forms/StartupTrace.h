@@ -42,7 +42,7 @@ private:
     QElapsedTimer sinceBegin_;
     std::set<std::string> seen_;
     int repeats_ = 0;
-    bool engineFollowed_ = false;
+    bool viewFollowed_ = false;
     bool flushing_ = false;
     bool frameSinceFlush_ = false;
 };

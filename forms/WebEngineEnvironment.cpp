@@ -30,13 +30,13 @@ void PrepareWebEngineEnvironment()
 
 // Without a GPU, the view's frames go through Qt Quick's OpenGL scene graph
 // on Mesa's software rasteriser: each frame is rasterised by llvmpipe, read
-// back and copied into the window once more. Qt Quick's software renderer
-// skips the emulated GPU. Measured on a two-core machine without a GPU under
-// Xvfb, with the clock started at an XTEST click and stopped when the pixels
-// are on the screen (bench/screen_bench.py, medians of 9 runs):
-//   splash click -> first page:  OpenGL on llvmpipe 205 ms, software 75 ms
-//   tree click -> next page:     OpenGL on llvmpipe  84 ms, software 52 ms
-//   peak memory of all processes: 262 MB against 225 MB
+// back and copied into the window once more. Qt Quick's own software renderer
+// skips the emulated GPU. Measured on two cores without a GPU under Xvfb and
+// openbox, from an XTEST click until the pixels are on the screen (medians of
+// 9 runs, bench/screen_bench.py):
+//   splash click -> first page:   OpenGL on llvmpipe 490 ms, software 163 ms
+//   tree click -> next page:      OpenGL on llvmpipe 117 ms, software  54 ms
+//   peak memory of all processes: 243 MiB against 231 MiB
 // With a real GPU the accelerated path is the faster one, so it stays.
 TDrawingPath ChooseDrawingPath(const TGraphicsFacts &facts)
 {
@@ -74,8 +74,9 @@ bool hasGpuDevice()
                     .isEmpty());
 }
 
-// Asking OpenGL costs a context and a surface; it is only done where a GPU
-// device exists, which is where the answer can be anything but software.
+// Asking OpenGL costs a context and a surface, 24-38 ms for the first one on
+// llvmpipe here; it is only done where a GPU device exists, which is where the
+// answer can be anything but software. Without one the choice takes 0.1 ms.
 QString openGLRenderer()
 {
     QOffscreenSurface surface;

@@ -5,7 +5,7 @@
 #   bash tools/dev.sh run     build, then open the program on the sample course
 #   bash tools/dev.sh test    build, then run every test
 #   bash tools/dev.sh bench   build, then time what the screen shows against the floors
-#                             and a browser (about 15 minutes; bench/screen_bench.py
+#                             and a browser (about 25 minutes; bench/screen_bench.py
 #                             takes --runs, --switches, --test-openings after "bench")
 #
 # Works as root or as a user with sudo, and may be run again at any time.
