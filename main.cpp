@@ -2,6 +2,7 @@
 #include "DisplayPlatform.h"
 #include "Look.h"
 #include "Startup.h"
+#include "StartupTrace.h"
 #include "WebEngineEnvironment.h"
 
 int main(int argc, char *argv[])
@@ -12,6 +13,8 @@ int main(int argc, char *argv[])
     // WM_CLASS does on X11.
     QGuiApplication::setDesktopFileName(QStringLiteral(TALVERIN_APP_ID));
     TApplication application(argc, argv);
+    TStartupTrace::InstallIfEnabled(application);
+    ChooseDrawingPathForThisMachine();
     Look::InstallFontSubstitutes();
     CreateForms(application);
     return application.Run();

@@ -102,6 +102,7 @@ int runBareView(int argc, char **argv)
 {
     PrepareWebEngineEnvironment();
     QApplication app(argc, argv);
+    ChooseDrawingPathForThisMachine();
     QWebEngineView view;
     view.resize(1024, 700);
     reportWhenLoaded(&view);
@@ -115,6 +116,7 @@ int runProgram(int argc, char **argv)
 {
     PrepareWebEngineEnvironment();
     TApplication app(argc, argv);
+    ChooseDrawingPathForThisMachine();
     Look::InstallFontSubstitutes();
     app.CreateForm(Form1);
     reportWhenLoaded(Form1->Browser()->View());

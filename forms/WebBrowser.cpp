@@ -49,6 +49,8 @@ TWebBrowser::TWebBrowser(QWidget *parent)
 {
     profile_->setHttpAcceptLanguage(u"ru"_s);
     returnMemory_.setSingleShot(true);
+    // Once the student has stayed on a page for a moment: by then the
+    // accessibility layer has done its work for the page too.
     returnMemory_.setInterval(1000);
     connect(&returnMemory_, &QTimer::timeout, this, &ReturnFreedMemory);
     connect(profile_, &QWebEngineProfile::downloadRequested, this, &TWebBrowser::refuseDownload);

@@ -1,5 +1,31 @@
 #pragma once
 
+#include <QString>
+
 // Prepares the process for the embedded web engine. Call before the
 // application object is created: the engine reads its settings then.
 void PrepareWebEngineEnvironment();
+
+// How the web view's pictures reach the window.
+enum class TDrawingPath {
+    Default,           // what Qt chooses: its accelerated scene graph, or the user's pick
+    SoftwareSceneGraph // Qt Quick's own software renderer
+};
+
+// What the machine offers for drawing, as far as choosing a path needs it.
+struct TGraphicsFacts
+{
+    // The user named a scene graph or a graphics API through Qt's own
+    // variables (QT_QUICK_BACKEND, QSG_RHI_BACKEND, ...).
+    bool UserChoseBackend = false;
+    // A GPU device node exists (/dev/dri/renderD*, /dev/nvidia*).
+    bool GpuDevice = false;
+    // OpenGL's GL_RENDERER; empty when there is no OpenGL or it was not asked.
+    QString OpenGLRenderer;
+};
+
+TDrawingPath ChooseDrawingPath(const TGraphicsFacts &facts);
+
+// Gathers the facts, cheapest first, and sets the path for this process. Call
+// after the application object exists and before the first web view.
+TDrawingPath ChooseDrawingPathForThisMachine();

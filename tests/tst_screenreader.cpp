@@ -96,9 +96,12 @@ private slots:
         // The window, its tree's entries and the page area at least.
         QVERIFY2(read > 10, reader_.readAllStandardError().constData());
 
+        // Memory as the student leaves it: a moment after the last switch.
         QVERIFY(switchPages(10));
+        QTest::qWait(2000);
         const long long settled = anonymousKb();
         QVERIFY(switchPages(100));
+        QTest::qWait(2000);
         const long long after = anonymousKb();
         qInfo("private memory after 10 switches: %lld kB, after 110: %lld kB", settled, after);
         QVERIFY2(after <= settled * 105 / 100,

@@ -4,7 +4,9 @@
 #
 #   bash tools/dev.sh run     build, then open the program on the sample course
 #   bash tools/dev.sh test    build, then run every test, then again under the sanitizers
-#   bash tools/dev.sh bench   build, then compare start-up and memory with a bare web view
+#   bash tools/dev.sh bench   build, then time what the screen shows against the floors
+#                             and a browser (about 25 minutes; bench/screen_bench.py
+#                             takes --runs, --switches, --test-openings after "bench")
 #   bash tools/dev.sh package build, then make the Debian package in build/
 #   bash tools/dev.sh screenshots  build, then take the pictures in docs/ again
 #   bash tools/dev.sh fuzz    build the JPEG decoder's fuzzer with clang, run it 10 minutes
@@ -27,6 +29,10 @@ packages=(
     # reader, for the title-bar and screen-reader tests
     xvfb xauth openbox xdotool x11-utils dbus at-spi2-core python3-pyatspi
 )
+
+# Only the benchmark needs these: an X server, a window manager, XTEST from
+# Python, and the browser it is compared with.
+bench_packages=(xvfb xauth openbox python3-xlib chromium)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -75,10 +81,15 @@ test)
     ctest --preset sanitize
     ;;
 bench)
+    packages+=("${bench_packages[@]}")
     install_missing
     build_all
     cd "$here"
+    shift
     QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" "$build/bench/startup_bench"
+    # A private display of its own, whatever the caller's session has.
+    env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
+        /usr/bin/python3 "$here/bench/screen_bench.py" "$build" "$@"
     ;;
 package)
     install_missing
@@ -107,7 +118,7 @@ fuzz)
         "$fuzz_build/corpus" "$here/tests/fuzz/corpus"
     ;;
 *)
-    sed -n '2,12p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
+    sed -n '2,14p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
     exit 2
     ;;
 esac
