@@ -9,6 +9,7 @@
 #include "PageWatchdog.h"
 #include "PageZoom.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QFileInfo>
 #include <QLabel>
@@ -34,6 +35,11 @@ constexpr qint64 RecoveryWindowMs = 10000;
 // second; the student is promised the next page within two.
 constexpr int UnansweredNavigationMs = 700;
 
+// Freed memory is handed back once the student has stayed on a page for a
+// moment, and then now and again while a screen reader is attached.
+constexpr int AfterLoadTrimMs = 1000;
+constexpr int ReaderTrimIntervalMs = 2000;
+
 } // namespace
 
 TWebBrowser::TWebBrowser(QWidget *parent)
@@ -49,10 +55,13 @@ TWebBrowser::TWebBrowser(QWidget *parent)
 {
     profile_->setHttpAcceptLanguage(u"ru"_s);
     returnMemory_.setSingleShot(true);
-    // Once the student has stayed on a page for a moment: by then the
-    // accessibility layer has done its work for the page too.
-    returnMemory_.setInterval(1000);
-    connect(&returnMemory_, &QTimer::timeout, this, &ReturnFreedMemory);
+    connect(&returnMemory_, &QTimer::timeout, this, [this] {
+        ReturnFreedMemory();
+        // A screen reader keeps the engine's accessibility layer busy after a
+        // page has loaded; go on handing memory back for as long as one reads.
+        if (QAccessible::isActive())
+            returnMemory_.start(ReaderTrimIntervalMs);
+    });
     connect(profile_, &QWebEngineProfile::downloadRequested, this, &TWebBrowser::refuseDownload);
 
     view_->setObjectName(u"PageView"_s);
@@ -150,7 +159,8 @@ CoursePage *TWebBrowser::replacePage()
     connect(page, &QWebEnginePage::loadFinished, this, &TWebBrowser::explainFailedLoad);
     connect(page, &QWebEnginePage::loadFinished, this, &TWebBrowser::forgetEarlierPages);
     connect(page, &QWebEnginePage::renderProcessTerminated, this, &TWebBrowser::rendererGone);
-    connect(page, &QWebEnginePage::loadFinished, &returnMemory_, qOverload<>(&QTimer::start));
+    connect(page, &QWebEnginePage::loadFinished, this,
+            [this] { returnMemory_.start(AfterLoadTrimMs); });
     auto *watchdog = new PageWatchdog(page);
     connect(watchdog, &PageWatchdog::Unresponsive, this, &TWebBrowser::stopUnresponsivePage);
 

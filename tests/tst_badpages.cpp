@@ -369,6 +369,7 @@ int main(int argc, char *argv[])
     qunsetenv("XDG_DOWNLOAD_DIR");
     PrepareGuiTestEnvironment();
     TApplication application(argc, argv);
+    ChooseDrawingPathForThisMachine();
     Look::InstallFontSubstitutes();
     TestBadPages test;
     QTEST_SET_MAIN_SOURCE_PATH

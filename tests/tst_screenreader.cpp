@@ -98,10 +98,10 @@ private slots:
 
         // Memory as the student leaves it: a moment after the last switch.
         QVERIFY(switchPages(10));
-        QTest::qWait(2000);
+        QTest::qWait(3000);
         const long long settled = anonymousKb();
         QVERIFY(switchPages(100));
-        QTest::qWait(2000);
+        QTest::qWait(3000);
         const long long after = anonymousKb();
         qInfo("private memory after 10 switches: %lld kB, after 110: %lld kB", settled, after);
         QVERIFY2(after <= settled * 105 / 100,

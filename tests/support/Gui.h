@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WebEngineEnvironment.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTest>
@@ -65,6 +67,7 @@ void PrepareGuiTestEnvironment();
     {                                                                                              \
         PrepareGuiTestEnvironment();                                                               \
         TApplication application(argc, argv);                                                      \
+        ChooseDrawingPathForThisMachine();                                                         \
         Look::InstallFontSubstitutes();                                                            \
         TestObject test;                                                                           \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \
