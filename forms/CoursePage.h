@@ -2,8 +2,9 @@
 
 #include <QWebEnginePage>
 
-// One course page as the page area loads it. Each page shown gets a page
-// object of its own, so whatever a page did, the next one starts afresh.
+// The page object the page area loads course pages into. It lasts while its
+// renderer stays healthy; a page that hangs or kills its renderer gets a new
+// one (see TWebBrowser).
 //
 // A page's script dialogs (alert, confirm, prompt) are the program's own:
 // Russian, titled with its name and modal over its window.
