@@ -86,6 +86,11 @@ private slots:
 
     void pageSwitchesWithAReaderAttached_keepMemoryFlat()
     {
+#if defined(__SANITIZE_ADDRESS__)
+        // The sanitizer holds freed blocks back, up to 256 MB, to catch their
+        // use after free: the process grows whatever the program does.
+        QSKIP("memory is not the program's own under AddressSanitizer");
+#endif
         QVERIFY(clickAndWait(0));
         reader_.start(u"/usr/bin/python3"_s,
                       {QStringLiteral(TALVERIN_SOURCE_DIR "/tests/support/read_accessible_tree.py"),
