@@ -35,6 +35,9 @@ constexpr qint64 RecoveryWindowMs = 10000;
 // second; the student is promised the next page within two.
 constexpr int UnansweredNavigationMs = 700;
 
+// How many pages one page object shows before the next one gets a fresh one.
+constexpr int PagesPerPageObject = 50;
+
 // Freed memory is handed back once the student has stayed on a page for a
 // moment, and then now and again while a screen reader is attached.
 constexpr int AfterLoadTrimMs = 1000;
@@ -139,6 +142,13 @@ QLabel *TWebBrowser::Note() const
 
 void TWebBrowser::loadInCurrentPage()
 {
+    // A renderer that has shown many pages keeps what its script engine and
+    // caches gathered: over 1,000 switches it grew from 115 to 181 MB. A page
+    // object of limited life takes that with it.
+    if (++pagesInPage_ >= PagesPerPageObject) {
+        loadInFreshPage();
+        return;
+    }
     ++navigation_;
     stack_->setCurrentWidget(view_);
     page_->load(url_);
@@ -156,6 +166,7 @@ void TWebBrowser::loadInFreshPage()
 CoursePage *TWebBrowser::replacePage()
 {
     auto *page = new CoursePage(profile_, this);
+    pagesInPage_ = 0;
     connect(page, &QWebEnginePage::loadFinished, this, &TWebBrowser::explainFailedLoad);
     connect(page, &QWebEnginePage::loadFinished, this, &TWebBrowser::forgetEarlierPages);
     connect(page, &QWebEnginePage::renderProcessTerminated, this, &TWebBrowser::rendererGone);

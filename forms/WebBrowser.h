@@ -65,6 +65,7 @@ private:
     QUrl url_;                    // the page the student chose last
     QElapsedTimer sinceRecovery_; // valid while a dead renderer's page is being shown again
     QTimer returnMemory_;         // once the student has a page to read
+    int pagesInPage_ = 0;         // pages the current page object has shown
     quint64 navigation_ = 0;      // counts page requests, so a late answer to an old one is ignored
     bool chosenPageLoading_ = false; // the page last chosen has not finished loading yet
 };
