@@ -9,6 +9,7 @@
 #include "support/CurrentDirectory.h"
 #include "support/FolderNames.h"
 #include "support/Gui.h"
+#include "support/MainWindow.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -45,22 +46,6 @@ constexpr int ClickShowsPageMs = 2000;
 QWebEngineView *view()
 {
     return Form1->Browser()->View();
-}
-
-void click(int index)
-{
-    QTreeWidgetItem *item = Form1->Entry(index);
-    if (item->parent())
-        item->parent()->setExpanded(true);
-    QTest::mouseClick(Form1->Tree()->viewport(), Qt::LeftButton, {},
-                      Form1->Tree()->visualItemRect(item).center());
-}
-
-bool clickAndWait(int index)
-{
-    Gui::LoadWaiter load(view());
-    click(index);
-    return load.wait();
 }
 
 // The discard port: nothing listens on it here, so the address does not answer.
@@ -123,12 +108,7 @@ private slots:
         QVERIFY(course_.isValid());
         cwd_ = std::make_unique<CurrentDirectory>(course_.path());
         QVERIFY(cwd_->ok());
-        TApplication::instance()->CreateForm(Form1);
-        TApplication::instance()->CreateForm(Form3);
-        Gui::LoadWaiter load(view());
-        Form1->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form1));
-        QVERIFY(load.wait());
+        QVERIFY(MainWindow::Open());
 
         // Answers given before the bad pages, to be found intact afterwards.
         Form3->Group(0)->SetItemIndex(2);
@@ -144,7 +124,7 @@ private slots:
         cwd_.reset();
     }
 
-    void init() { QVERIFY(clickAndWait(GoodEntry)); }
+    void init() { QVERIFY(MainWindow::ClickEntryAndWait(GoodEntry)); }
 
     void badPage_nextClickShowsTheNextPage_data()
     {
@@ -183,7 +163,7 @@ private slots:
 
         const QList<Gui::ModalDialog> dialogs = Gui::closeModalDialogsDuring(
             [&] {
-                click(BadEntry);
+                MainWindow::ClickEntry(BadEntry);
                 if (!shownTitle.isEmpty())
                     QTRY_COMPARE_WITH_TIMEOUT(view()->title(), shownTitle, 60000);
                 else
@@ -192,7 +172,7 @@ private slots:
             500);
         Q_UNUSED(dialogs);
 
-        click(GoodEntry);
+        MainWindow::ClickEntry(GoodEntry);
         QTRY_COMPARE_WITH_TIMEOUT(view()->title(), CourseFolder::title(u"A"_s, u"2"_s),
                                   ClickShowsPageMs);
         QVERIFY(Form1->Browser()->Note() == nullptr);
@@ -204,7 +184,7 @@ private slots:
         // Its renderer parses it for more than a minute and answers only now
         // and then; give it longer than the watchdog's limit while loading.
         QVERIFY(writePage(u"metoduk.htm"_s, hugePage()));
-        click(BadEntry);
+        MainWindow::ClickEntry(BadEntry);
         QTRY_COMPARE_WITH_TIMEOUT(view()->title(), u"huge"_s, 10000);
         QTest::qWait(PageWatchdog::LoadingLimitMs + 2000);
         QVERIFY(Form1->Browser()->Note() == nullptr);
@@ -213,7 +193,7 @@ private slots:
     void windows1251Page_isDecodedByItsMetaTag()
     {
         QVERIFY(writePage(u"metoduk.htm"_s, windows1251Page()));
-        QVERIFY(clickAndWait(BadEntry));
+        QVERIFY(MainWindow::ClickEntryAndWait(BadEntry));
         QString text;
         view()->page()->toPlainText([&text](const QString &result) { text = result; });
         QTRY_VERIFY_WITH_TIMEOUT(!text.isEmpty(), 10000);
@@ -227,12 +207,12 @@ private slots:
             writePage(u"metoduk.htm"_s,
                       html(u"hangs later"_s,
                            u"<script>setTimeout(function () { for (;;) {} }, 200);</script>"_s)));
-        QVERIFY(clickAndWait(BadEntry));
+        QVERIFY(MainWindow::ClickEntryAndWait(BadEntry));
         QTRY_VERIFY_WITH_TIMEOUT(Form1->Browser()->Note() != nullptr, 20000);
         QVERIFY2(Form1->Browser()->Note()->text().contains(u"не отвечает"_s),
                  qPrintable(Form1->Browser()->Note()->text()));
 
-        click(GoodEntry);
+        MainWindow::ClickEntry(GoodEntry);
         QTRY_COMPARE_WITH_TIMEOUT(view()->title(), CourseFolder::title(u"A"_s, u"2"_s),
                                   ClickShowsPageMs);
         QVERIFY(Form1->Browser()->Note() == nullptr);
@@ -248,7 +228,7 @@ private slots:
     void deadRenderer_showsItsPageAgain()
     {
         QFETCH(int, signal);
-        QVERIFY(clickAndWait(8));
+        QVERIFY(MainWindow::ClickEntryAndWait(8));
         const qint64 first = view()->page()->renderProcessPid();
         QVERIFY(first > 0);
 
@@ -273,7 +253,7 @@ private slots:
     {
         QFETCH(int, signal);
         QFETCH(QString, reason);
-        QVERIFY(clickAndWait(9));
+        QVERIFY(MainWindow::ClickEntryAndWait(9));
         QSignalSpy reported(TApplication::instance(), &TApplication::exceptionShown);
 
         Gui::LoadWaiter reloaded(view());
@@ -292,7 +272,7 @@ private slots:
         QVERIFY(reported[0][0].toString().contains(u"oprog.htm"_s));
         QCOMPARE(dialogs.size(), 1);
 
-        QVERIFY(clickAndWait(GoodEntry));
+        QVERIFY(MainWindow::ClickEntryAndWait(GoodEntry));
         QCOMPARE(view()->title(), CourseFolder::title(u"A"_s, u"2"_s));
         QVERIFY(Form1->Browser()->Note() == nullptr);
     }
@@ -318,8 +298,8 @@ private slots:
         const QStringList before = filesUnder(course_.path()) + filesUnder(QDir::homePath());
 
         // The refusal is told a moment after the page asked.
-        const QList<Gui::ModalDialog> dialogs
-            = Gui::closeModalDialogsDuring([&] { QVERIFY(clickAndWait(BadEntry)); }, 1500);
+        const QList<Gui::ModalDialog> dialogs = Gui::closeModalDialogsDuring(
+            [&] { QVERIFY(MainWindow::ClickEntryAndWait(BadEntry)); }, 1500);
         QCOMPARE(dialogs.size(), 1);
         QVERIFY2(dialogs[0].text.contains(u"не сохраняет файлы"_s), qPrintable(dialogs[0].text));
         QVERIFY(dialogs[0].text.contains(file));
@@ -336,7 +316,7 @@ private slots:
         CourseFolder course(marker, folder);
         QVERIFY(course.isValid());
         CurrentDirectory cwd(course.path());
-        QVERIFY(clickAndWait(BadEntry));
+        QVERIFY(MainWindow::ClickEntryAndWait(BadEntry));
         QCOMPARE(view()->title(), CourseFolder::title(marker, u"metoduk"_s));
     }
 
@@ -344,7 +324,7 @@ private slots:
     {
         QTemporaryDir nowhere;
         CurrentDirectory cwd(nowhere.path());
-        click(BadEntry);
+        MainWindow::ClickEntry(BadEntry);
         QTRY_COMPARE_WITH_TIMEOUT(view()->title(), u"Страница не найдена"_s, 30000);
     }
 

@@ -9,6 +9,7 @@
 #include "support/CourseFolder.h"
 #include "support/CurrentDirectory.h"
 #include "support/Gui.h"
+#include "support/MainWindow.h"
 
 #include <QFile>
 #include <QRadioButton>
@@ -51,15 +52,6 @@ qint64 residentKiB()
     return -1;
 }
 
-void click(int index)
-{
-    QTreeWidgetItem *item = Form1->Entry(index);
-    if (item->parent())
-        item->parent()->setExpanded(true);
-    QTest::mouseClick(Form1->Tree()->viewport(), Qt::LeftButton, {},
-                      Form1->Tree()->visualItemRect(item).center());
-}
-
 } // namespace
 
 class TestStress : public QObject
@@ -72,12 +64,7 @@ private slots:
         QVERIFY(course_.isValid());
         cwd_ = std::make_unique<CurrentDirectory>(course_.path());
         QVERIFY(cwd_->ok());
-        TApplication::instance()->CreateForm(Form1);
-        TApplication::instance()->CreateForm(Form3);
-        Gui::LoadWaiter load(Form1->Browser()->View());
-        Form1->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form1));
-        QVERIFY(load.wait());
+        QVERIFY(MainWindow::Open());
     }
 
     void cleanupTestCase() { cwd_.reset(); }
@@ -94,7 +81,7 @@ private slots:
         qint64 early = 0;
         for (int n = 0; n < clicks; ++n) {
             last = pageEntries[n % pageEntries.size()];
-            click(last);
+            MainWindow::ClickEntry(last);
             QCoreApplication::processEvents();
             if (n == 10) {
                 QTest::qWait(2000);
@@ -122,7 +109,7 @@ private slots:
     {
         const int openings = rounds("TALVERIN_STRESS_OPENINGS", DefaultOpenings);
         for (int n = 0; n < openings; ++n) {
-            click(7); // "Тест"
+            MainWindow::ClickEntry(7); // "Тест"
             QVERIFY(Form3->isVisible());
             const int question = n % QuestionCount;
             Form3->Pages()->setCurrentIndex(question);

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Application.h"
+#include "Unit1.h"
+#include "Unit3.h"
+#include "WebBrowser.h"
+#include "support/Gui.h"
+
+#include <QTest>
+#include <QWebEngineView>
+
+// The program's main and test windows as a window test drives them.
+namespace MainWindow {
+
+// Creates the main and the test window, shows the main one and waits for its
+// first page. Call with the course folder as the current directory.
+inline bool Open()
+{
+    TApplication::instance()->CreateForm(Form1);
+    TApplication::instance()->CreateForm(Form3);
+    Gui::LoadWaiter load(Form1->Browser()->View());
+    Form1->show();
+    return QTest::qWaitForWindowExposed(Form1) && load.wait();
+}
+
+// Clicks a tree entry with the mouse, opening its parent first if need be.
+inline void ClickEntry(int index)
+{
+    QTreeWidgetItem *item = Form1->Entry(index);
+    if (item->parent())
+        item->parent()->setExpanded(true);
+    QTest::mouseClick(Form1->Tree()->viewport(), Qt::LeftButton, {},
+                      Form1->Tree()->visualItemRect(item).center());
+}
+
+// Clicks a tree entry and waits for the page it loads.
+inline bool ClickEntryAndWait(int index)
+{
+    Gui::LoadWaiter load(Form1->Browser()->View());
+    ClickEntry(index);
+    return load.wait();
+}
+
+} // namespace MainWindow
