@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "Anchors.h"
+#include "FrameExtents.h"
 #include "Application.h"
 #include "Icons.h"
 #include "Look.h"
@@ -9,8 +10,11 @@
 #include "Transitions.h"
 
 #include <QScreen>
+#include <QWindowStateChangeEvent>
 #include <QStyle>
 #include <QWindow>
+
+#include <utility>
 
 TForm1 *Form1 = nullptr;
 
@@ -35,9 +39,12 @@ TForm1::TForm1(QWidget *parent)
     anchors->Attach(TreeView1, Qt::LeftEdge | Qt::TopEdge | Qt::BottomEdge);
     anchors->Attach(Panel1, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
 
-    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
-                                    screen()->availableGeometry()));
+    restoredGeometry_ = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
+                                            screen()->availableGeometry());
+    setGeometry(restoredGeometry_);
     setWindowState(Qt::WindowMaximized);
+    if (auto *frame = FrameExtents::Ask(this))
+        connect(frame, &FrameExtents::Known, this, &TForm1::layOutUnseen);
 
     fillTree();
     connect(TreeView1, &QTreeWidget::itemSelectionChanged, this, &TForm1::showEntryImages);
@@ -78,6 +85,46 @@ void TForm1::showEvent(QShowEvent *event)
     if (QWindow *window = windowHandle(); window && window->windowStates() != windowState())
         window->setWindowStates(windowState());
     QWidget::showEvent(event);
+}
+
+void TForm1::setVisible(bool visible)
+{
+    if (std::exchange(laidOutUnseen_, false)) {
+        QWidget::setVisible(false);
+        setAttribute(Qt::WA_DontShowOnScreen, false);
+    }
+    QWidget::setVisible(visible);
+}
+
+void TForm1::changeEvent(QEvent *event)
+{
+    // The window manager restores a window to the size it was first put on the
+    // screen with, which was the maximized size when it was laid out unseen.
+    if (event->type() == QEvent::WindowStateChange
+        && (static_cast<QWindowStateChangeEvent *>(event)->oldState() & Qt::WindowMaximized)
+        && windowState() == Qt::WindowNoState && std::exchange(restoreAsDesigned_, false))
+        setGeometry(restoredGeometry_);
+    QWidget::changeEvent(event);
+}
+
+// While the title picture shows, the window is laid out at the size the window
+// manager will maximize it to, and shown off the screen so that the page is
+// drawn at that size too. When the window then comes on the screen, its page
+// is there at once; laid out at the designed size, the page was drawn again
+// after the window manager had maximized the window: 154 ms from the click on
+// the title picture to the page on the screen against 85 ms, where a browser
+// takes 103 ms to show the next page.
+void TForm1::layOutUnseen(QMargins frame)
+{
+    if (isVisible())
+        return;
+    setGeometry(screen()->availableGeometry() - frame);
+    // Changing the geometry has ended the maximized state.
+    setWindowState(Qt::WindowMaximized);
+    setAttribute(Qt::WA_DontShowOnScreen);
+    QWidget::setVisible(true);
+    laidOutUnseen_ = true;
+    restoreAsDesigned_ = true;
 }
 
 void TForm1::fillTree()

@@ -27,17 +27,24 @@ public:
     TWebBrowser *Browser() const { return WebBrowser1; }
     QTreeWidgetItem *Entry(int index) const { return entries_.at(index); }
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void fillTree();
     void showEntryImages();
+    void layOutUnseen(QMargins frame);
 
     // Images of the tree entries: a closed book, and an open one for the
     // selected entry.
     std::array<QIcon, 2> ImageList1;
     std::array<QTreeWidgetItem *, 10> entries_{};
+    QRect restoredGeometry_;     // the designed size, centred
+    bool laidOutUnseen_ = false; // shown off the screen, at its maximized size
+    bool restoreAsDesigned_ = false;
 };
 
 extern TForm1 *Form1;

@@ -1,0 +1,134 @@
+#include "Application.h"
+#include "Look.h"
+#include "Unit1.h"
+#include "support/CourseFolder.h"
+#include "support/CurrentDirectory.h"
+#include "support/Gui.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyle>
+#include <QWebEngineView>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Counts the resizes of the widget the page is drawn in.
+class ResizeCounter final : public QObject
+{
+public:
+    explicit ResizeCounter(QWidget *widget)
+    {
+        widget->installEventFilter(this);
+    }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+xcb_atom_t atom(xcb_connection_t *connection, const char *name)
+{
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+        xcb_intern_atom_reply(connection,
+                              xcb_intern_atom(connection, false, std::strlen(name), name), nullptr),
+        &std::free);
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+// Asks the window manager to take the window out of its maximized state, as
+// its title-bar button, a taskbar or a key of the desktop does.
+void restoreThroughWindowManager(QWidget *window)
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *connection = x11->connection();
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = xcb_window_t(window->winId());
+    message.type = atom(connection, "_NET_WM_STATE");
+    message.data.data32[0] = 0; // remove
+    message.data.data32[1] = atom(connection, "_NET_WM_STATE_MAXIMIZED_VERT");
+    message.data.data32[2] = atom(connection, "_NET_WM_STATE_MAXIMIZED_HORZ");
+    message.data.data32[3] = 1; // from an application
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_send_event(connection, false, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&message));
+    xcb_flush(connection);
+}
+
+} // namespace
+
+// The main window under a real window manager: laid out at its maximized size
+// before it is shown, so that its page needs no second layout once it is on
+// the screen, and restored to its designed size all the same.
+class TestMaximizedStart : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(qGuiApp->nativeInterface<QNativeInterface::QX11Application>(),
+                 "runs on X11 under a window manager; see with_window_manager.sh");
+    }
+
+    void pageKeepsItsSizeWhenShownAndWindowRestoresAsDesigned()
+    {
+        CourseFolder course(u"M"_s);
+        QVERIFY(course.isValid());
+        CurrentDirectory here(course.path());
+        QVERIFY(here.ok());
+
+        TApplication::instance()->CreateForm(Form1);
+        QWidget *page = Form1->Browser()->View()->focusProxy();
+        QVERIFY(page);
+
+        // Unseen, at the size the window manager maximizes it to.
+        QTRY_VERIFY(Form1->testAttribute(Qt::WA_DontShowOnScreen));
+        QVERIFY(!Form1->windowHandle()->isExposed());
+        const QRect unseen = Form1->geometry();
+        QVERIFY2(unseen.width() == Form1->screen()->availableGeometry().width(),
+                 "openbox keeps no side borders on a maximized window");
+        QVERIFY(Form1->windowState() & Qt::WindowMaximized);
+        QTRY_COMPARE(Form1->Browser()->View()->title(), CourseFolder::title(u"M"_s, u"anot"_s));
+
+        ResizeCounter resizes(page);
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        QTRY_VERIFY(Form1->windowState() & Qt::WindowMaximized);
+        // Whatever the window manager does after mapping comes within this.
+        QTest::qWait(500);
+        QVERIFY(!Form1->testAttribute(Qt::WA_DontShowOnScreen));
+        QCOMPARE(Form1->geometry(), unseen);
+        QCOMPARE(resizes.count, 0);
+
+        const QRect designed = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
+                                                   QSize(866, 531),
+                                                   Form1->screen()->availableGeometry());
+        restoreThroughWindowManager(Form1);
+        QTRY_COMPARE(Form1->windowState(), Qt::WindowNoState);
+        QTRY_COMPARE(Form1->geometry(), designed);
+        QTest::qWait(300);
+        QCOMPARE(Form1->geometry(), designed);
+    }
+};
+
+TALVERIN_GUI_TEST_MAIN(TestMaximizedStart)
+
+#include "tst_maximizedstart.moc"
