@@ -1,8 +1,8 @@
 #include "Unit1.h"
 
 #include "Anchors.h"
-#include "FrameExtents.h"
 #include "Application.h"
+#include "FrameExtents.h"
 #include "Icons.h"
 #include "Look.h"
 #include "PagePath.h"
@@ -10,9 +10,10 @@
 #include "Transitions.h"
 
 #include <QScreen>
-#include <QWindowStateChangeEvent>
 #include <QStyle>
+#include <QTimer>
 #include <QWindow>
+#include <QWindowStateChangeEvent>
 
 #include <utility>
 
@@ -118,6 +119,13 @@ void TForm1::layOutUnseen(QMargins frame)
 {
     if (isVisible())
         return;
+    // The title picture is drawn first: laying this window out takes tens of
+    // milliseconds the picture would wait for.
+    if (QWindow *shown = QGuiApplication::modalWindow(); shown && !shown->isExposed()) {
+        pendingFrame_ = frame;
+        shown->installEventFilter(this);
+        return;
+    }
     setGeometry(screen()->availableGeometry() - frame);
     // Changing the geometry has ended the maximized state.
     setWindowState(Qt::WindowMaximized);
@@ -125,6 +133,17 @@ void TForm1::layOutUnseen(QMargins frame)
     QWidget::setVisible(true);
     laidOutUnseen_ = true;
     restoreAsDesigned_ = true;
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Expose && pendingFrame_
+        && static_cast<QWindow *>(watched)->isExposed()) {
+        watched->removeEventFilter(this);
+        // Once the window has handled the event, which draws it.
+        QTimer::singleShot(0, this, [this] { layOutUnseen(*std::exchange(pendingFrame_, {})); });
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TForm1::fillTree()

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <array>
+#include <optional>
 
 // The main window: the course's sections in a tree on the left, the chosen
 // section's page on the right.
@@ -32,6 +33,7 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void fillTree();
@@ -45,6 +47,7 @@ private:
     QRect restoredGeometry_;     // the designed size, centred
     bool laidOutUnseen_ = false; // shown off the screen, at its maximized size
     bool restoreAsDesigned_ = false;
+    std::optional<QMargins> pendingFrame_; // known before the title picture was drawn
 };
 
 extern TForm1 *Form1;
