@@ -90,6 +90,7 @@ void TForm1::showEvent(QShowEvent *event)
 
 void TForm1::setVisible(bool visible)
 {
+    // A window shown off the screen must be hidden before it can be shown on it.
     if (std::exchange(laidOutUnseen_, false)) {
         QWidget::setVisible(false);
         setAttribute(Qt::WA_DontShowOnScreen, false);
@@ -126,7 +127,12 @@ void TForm1::layOutUnseen(QMargins frame)
         shown->installEventFilter(this);
         return;
     }
-    setGeometry(screen()->availableGeometry() - frame);
+    const QRect maximized = screen()->availableGeometry() - frame;
+    // A screen too small for the designed size is left to the window manager.
+    if (maximized.width() < restoredGeometry_.width()
+        || maximized.height() < restoredGeometry_.height())
+        return;
+    setGeometry(maximized);
     // Changing the geometry has ended the maximized state.
     setWindowState(Qt::WindowMaximized);
     setAttribute(Qt::WA_DontShowOnScreen);
@@ -137,7 +143,7 @@ void TForm1::layOutUnseen(QMargins frame)
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Expose && pendingFrame_
+    if (event->type() == QEvent::Expose && pendingFrame_ && watched->isWindowType()
         && static_cast<QWindow *>(watched)->isExposed()) {
         watched->removeEventFilter(this);
         // Once the window has handled the event, which draws it.
