@@ -113,9 +113,9 @@ void TForm1::changeEvent(QEvent *event)
 // manager will maximize it to, and shown off the screen so that the page is
 // drawn at that size too. When the window then comes on the screen, its page
 // is there at once; laid out at the designed size, the page was drawn again
-// after the window manager had maximized the window: 154 ms from the click on
-// the title picture to the page on the screen against 85 ms, where a browser
-// takes 103 ms to show the next page.
+// after the window manager had maximized the window: 156 ms from the click on
+// the title picture to the page on the screen against 52 ms now, where a
+// browser takes 105 ms to show the next page.
 void TForm1::layOutUnseen(QMargins frame)
 {
     if (isVisible())
