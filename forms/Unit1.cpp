@@ -8,6 +8,7 @@
 #include "PagePath.h"
 #include "Sections.h"
 #include "Transitions.h"
+#include "UnseenAccessible.h"
 
 #include <QScreen>
 #include <QStyle>
@@ -44,6 +45,7 @@ TForm1::TForm1(QWidget *parent)
                                             screen()->availableGeometry());
     setGeometry(restoredGeometry_);
     setWindowState(Qt::WindowMaximized);
+    UnseenAccessible::Install(staticMetaObject);
     if (auto *frame = FrameExtents::Ask(this))
         connect(frame, &FrameExtents::Known, this, &TForm1::layOutUnseen);
 

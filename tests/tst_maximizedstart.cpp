@@ -5,6 +5,7 @@
 #include "support/CurrentDirectory.h"
 #include "support/Gui.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStyle>
@@ -76,7 +77,8 @@ void restoreThroughWindowManager(QWidget *window)
 
 // The main window under a real window manager: laid out at its maximized size
 // before it is shown, so that its page needs no second layout once it is on
-// the screen, and restored to its designed size all the same.
+// the screen, hidden from screen readers until then, and restored to its
+// designed size all the same.
 class TestMaximizedStart : public QObject
 {
     Q_OBJECT
@@ -102,6 +104,9 @@ private slots:
         // Unseen, at the size the window manager maximizes it to.
         QTRY_VERIFY(Form1->testAttribute(Qt::WA_DontShowOnScreen));
         QVERIFY(!Form1->windowHandle()->isExposed());
+        // Nor does a screen reader offer it while the title picture shows.
+        QAccessibleInterface *spoken = QAccessible::queryAccessibleInterface(Form1);
+        QVERIFY(spoken && spoken->state().invisible);
         const QRect unseen = Form1->geometry();
         QVERIFY2(unseen.width() == Form1->screen()->availableGeometry().width(),
                  "openbox keeps no side borders on a maximized window");
@@ -115,6 +120,7 @@ private slots:
         // Whatever the window manager does after mapping comes within this.
         QTest::qWait(500);
         QVERIFY(!Form1->testAttribute(Qt::WA_DontShowOnScreen));
+        QVERIFY(!spoken->state().invisible);
         QCOMPARE(Form1->geometry(), unseen);
         QCOMPARE(resizes.count, 0);
 
