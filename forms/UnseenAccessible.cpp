@@ -29,9 +29,11 @@ QStringList &windowClasses()
     return classes;
 }
 
+// Asked about every object, some of them half destroyed: the class name is
+// all that may be looked at before it is known to be one of ours.
 QAccessibleInterface *create(const QString &className, QObject *object)
 {
-    if (!object || !object->isWidgetType() || !windowClasses().contains(className))
+    if (!windowClasses().contains(className) || !object || !object->isWidgetType())
         return nullptr;
     return new UnseenAwareWindow(static_cast<QWidget *>(object));
 }
