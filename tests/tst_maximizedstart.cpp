@@ -14,7 +14,6 @@
 
 #include <xcb/xcb.h>
 
-#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
