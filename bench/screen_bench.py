@@ -286,9 +286,27 @@ class Subject:
         with open(self.trace_path) as trace:
             return trace.read().splitlines()
 
+    # Subjects with a list of the pages (row_of) find its rows on the screen.
+    row_of = {}
+    rows_expected, row_x = 0, 0
+
+    def find_rows(self):
+        x, y, w, h = self.refs["tree_region"]
+        bands = band_centres(self.screen.grab(self.refs["tree_region"]), w, h)
+        if len(bands) < self.rows_expected:
+            raise RuntimeError(f"{self.name}: found {len(bands)} rows,"
+                               f" expected {self.rows_expected}")
+        self.refs["rows"] = [y + b for b in bands]
+        self.refs["tree_x"] = x + self.row_x
+
+    def row_point(self, page):
+        return self.refs["tree_x"], self.refs["rows"][self.row_of[page]]
+
 
 class Program(Subject):
     has_splash = True
+    row_of = TREE_ROW
+    rows_expected, row_x = 6, 60
 
     def __init__(self, bench, name, extra_env):
         super().__init__(bench)
@@ -318,23 +336,14 @@ class Program(Subject):
     def splash_click_point(self):
         return self.splash["x"] + 400, self.splash["y"] + 300
 
-    def row_point(self, page):
-        return self.refs["tree_x"], self.refs["rows"][TREE_ROW[page]]
-
     def test_point(self):
         return self.refs["tree_x"], self.refs["rows"][TEST_ROW]
-
-    def find_rows(self):
-        x, y, w, h = self.refs["tree_region"]
-        bands = band_centres(self.screen.grab(self.refs["tree_region"]), w, h)
-        if len(bands) < 6:
-            raise RuntimeError(f"{self.name}: found {len(bands)} tree rows, expected 6")
-        self.refs["rows"] = [y + b for b in bands]
-        self.refs["tree_x"] = x + 60
 
 
 class Floor(Subject):
     name = "bare view floor"
+    row_of = LIST_ROW
+    rows_expected, row_x = 5, 40
 
     def command(self):
         return [os.path.join(self.bench.build, "bench", "screen_floor"), "webview"]
@@ -345,16 +354,6 @@ class Floor(Subject):
         self.refs["page_region"] = (x + 236, y + 28, 480, 240)
         self.refs["tree_region"] = (x + 12, y + 12, 190, 150)
 
-    def row_point(self, page):
-        return self.refs["tree_x"], self.refs["rows"][LIST_ROW[page]]
-
-    def find_rows(self):
-        x, y, w, h = self.refs["tree_region"]
-        bands = band_centres(self.screen.grab(self.refs["tree_region"]), w, h)
-        if len(bands) < 5:
-            raise RuntimeError(f"{self.name}: found {len(bands)} list rows, expected 5")
-        self.refs["rows"] = [y + b for b in bands]
-        self.refs["tree_x"] = x + 40
 
 
 class WidgetFloor(Subject):

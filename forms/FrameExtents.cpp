@@ -1,15 +1,13 @@
 #include "FrameExtents.h"
 
-#include <QGuiApplication>
+#include "X11.h"
+
+#include <QCoreApplication>
 #include <QTimer>
 #include <QWidget>
 
-#include <xcb/xcb.h>
-
 #include <array>
-#include <cstdlib>
 #include <cstring>
-#include <memory>
 
 namespace {
 
@@ -17,37 +15,17 @@ namespace {
 // then does not know the request.
 constexpr int AnswerWaitMs = 2000;
 
-struct FreeReply
-{
-    void operator()(void *reply) const { std::free(reply); }
-};
-template <typename Reply>
-using ReplyPtr = std::unique_ptr<Reply, FreeReply>;
-
-xcb_connection_t *x11Connection()
-{
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_atom_t atom(xcb_connection_t *connection, const char *name)
-{
-    const ReplyPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, false, std::strlen(name), name), nullptr));
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
-
 } // namespace
 
 FrameExtents *FrameExtents::Ask(QWidget *window)
 {
-    xcb_connection_t *connection = x11Connection();
+    xcb_connection_t *connection = X11::Connection();
     if (!connection || !window->testAttribute(Qt::WA_WState_Created))
         return nullptr;
     const auto id = xcb_window_t(window->winId());
-    const xcb_atom_t request = atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
-    const xcb_atom_t extents = atom(connection, "_NET_FRAME_EXTENTS");
-    const ReplyPtr<xcb_query_tree_reply_t> tree(
+    const xcb_atom_t request = X11::Atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
+    const xcb_atom_t extents = X11::Atom(connection, "_NET_FRAME_EXTENTS");
+    const X11::Reply<xcb_query_tree_reply_t> tree(
         xcb_query_tree_reply(connection, xcb_query_tree(connection, id), nullptr));
     if (request == XCB_ATOM_NONE || extents == XCB_ATOM_NONE || !tree)
         return nullptr;
@@ -56,10 +34,10 @@ FrameExtents *FrameExtents::Ask(QWidget *window)
     // sets the state only when it shows the window; the hints let a program
     // set it itself on a window not shown yet.
     if (window->windowState() & Qt::WindowMaximized) {
-        const std::array<xcb_atom_t, 2> maximized{atom(connection, "_NET_WM_STATE_MAXIMIZED_VERT"),
-                                                  atom(connection, "_NET_WM_STATE_MAXIMIZED_HORZ")};
+        const std::array<xcb_atom_t, 2> maximized{X11::Atom(connection, "_NET_WM_STATE_MAXIMIZED_VERT"),
+                                                  X11::Atom(connection, "_NET_WM_STATE_MAXIMIZED_HORZ")};
         xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id,
-                            atom(connection, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32,
+                            X11::Atom(connection, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32,
                             maximized.size(), maximized.data());
     }
 
@@ -102,8 +80,8 @@ bool FrameExtents::nativeEventFilter(const QByteArray &eventType, void *message,
         || change->state != XCB_PROPERTY_NEW_VALUE)
         return false;
 
-    xcb_connection_t *connection = x11Connection();
-    const ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+    xcb_connection_t *connection = X11::Connection();
+    const X11::Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
         connection,
         xcb_get_property(connection, false, window_, extentsAtom_, XCB_ATOM_CARDINAL, 0, 4),
         nullptr));

@@ -93,7 +93,7 @@ void TForm1::showEvent(QShowEvent *event)
 void TForm1::setVisible(bool visible)
 {
     // A window shown off the screen must be hidden before it can be shown on it.
-    if (std::exchange(laidOutUnseen_, false)) {
+    if (testAttribute(Qt::WA_DontShowOnScreen)) {
         QWidget::setVisible(false);
         setAttribute(Qt::WA_DontShowOnScreen, false);
     }
@@ -139,7 +139,6 @@ void TForm1::layOutUnseen(QMargins frame)
     setWindowState(Qt::WindowMaximized);
     setAttribute(Qt::WA_DontShowOnScreen);
     QWidget::setVisible(true);
-    laidOutUnseen_ = true;
     restoreAsDesigned_ = true;
 }
 

@@ -44,8 +44,7 @@ private:
     // selected entry.
     std::array<QIcon, 2> ImageList1;
     std::array<QTreeWidgetItem *, 10> entries_{};
-    QRect restoredGeometry_;     // the designed size, centred
-    bool laidOutUnseen_ = false; // shown off the screen, at its maximized size
+    QRect restoredGeometry_; // the designed size, centred
     bool restoreAsDesigned_ = false;
     std::optional<QMargins> pendingFrame_; // known before the title picture was drawn
 };

@@ -1,6 +1,7 @@
 #include "Application.h"
 #include "Look.h"
 #include "Unit1.h"
+#include "X11.h"
 #include "support/CourseFolder.h"
 #include "support/CurrentDirectory.h"
 #include "support/Gui.h"
@@ -11,12 +12,6 @@
 #include <QStyle>
 #include <QWebEngineView>
 #include <QWindow>
-
-#include <xcb/xcb.h>
-
-#include <cstdlib>
-#include <cstring>
-#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -41,29 +36,19 @@ protected:
     }
 };
 
-xcb_atom_t atom(xcb_connection_t *connection, const char *name)
-{
-    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-        xcb_intern_atom_reply(connection,
-                              xcb_intern_atom(connection, false, std::strlen(name), name), nullptr),
-        &std::free);
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
-
 // Asks the window manager to take the window out of its maximized state, as
 // its title-bar button, a taskbar or a key of the desktop does.
 void restoreThroughWindowManager(QWidget *window)
 {
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t *connection = x11->connection();
+    xcb_connection_t *connection = X11::Connection();
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
     message.window = xcb_window_t(window->winId());
-    message.type = atom(connection, "_NET_WM_STATE");
+    message.type = X11::Atom(connection, "_NET_WM_STATE");
     message.data.data32[0] = 0; // remove
-    message.data.data32[1] = atom(connection, "_NET_WM_STATE_MAXIMIZED_VERT");
-    message.data.data32[2] = atom(connection, "_NET_WM_STATE_MAXIMIZED_HORZ");
+    message.data.data32[1] = X11::Atom(connection, "_NET_WM_STATE_MAXIMIZED_VERT");
+    message.data.data32[2] = X11::Atom(connection, "_NET_WM_STATE_MAXIMIZED_HORZ");
     message.data.data32[3] = 1; // from an application
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     xcb_send_event(connection, false, root,
@@ -85,7 +70,7 @@ class TestMaximizedStart : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY2(qGuiApp->nativeInterface<QNativeInterface::QX11Application>(),
+        QVERIFY2(X11::Connection(),
                  "runs on X11 under a window manager; see with_window_manager.sh");
     }
 
