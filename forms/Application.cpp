@@ -2,6 +2,7 @@
 
 #include "ApplicationTitle.h"
 #include "Translations.h"
+#include "WindowPlaces.h"
 
 #include <QCloseEvent>
 #include <QElapsedTimer>
@@ -43,6 +44,7 @@ TApplication::TApplication(int &argc, char **argv)
     // window or closing the splash must not.
     setQuitOnLastWindowClosed(false);
     Translations::InstallRussian(*this);
+    WindowPlaces::Follow(this);
 }
 
 TApplication::~TApplication()

@@ -20,6 +20,14 @@
 
 TForm1 *Form1 = nullptr;
 
+namespace {
+
+// Long enough for a window manager's passing state to pass; the user sees the
+// window take its designed size this much after the click on restore.
+constexpr int RestoreSettleMs = 250;
+
+} // namespace
+
 static_assert(std::tuple_size_v<decltype(Sections)> == 10);
 
 TForm1::TForm1(QWidget *parent)
@@ -45,6 +53,7 @@ TForm1::TForm1(QWidget *parent)
                                             screen()->availableGeometry());
     setGeometry(restoredGeometry_);
     setWindowState(Qt::WindowMaximized);
+    restoreAsDesigned_ = true;
     UnseenAccessible::Install(staticMetaObject);
     if (auto *frame = FrameExtents::Ask(this))
         connect(frame, &FrameExtents::Known, this, &TForm1::layOutUnseen);
@@ -97,17 +106,32 @@ void TForm1::setVisible(bool visible)
         QWidget::setVisible(false);
         setAttribute(Qt::WA_DontShowOnScreen, false);
     }
+    // A window manager may forget the state of a window while it is off the
+    // screen (xfwm4, marco and mutter do), as the hints allow: the window
+    // comes back as the user left it.
+    if (!visible && isVisible())
+        stateWhenHidden_ = windowState();
+    else if (visible && !isVisible() && stateWhenHidden_ && windowState() != *stateWhenHidden_)
+        setWindowState(*stateWhenHidden_);
     QWidget::setVisible(visible);
 }
 
 void TForm1::changeEvent(QEvent *event)
 {
     // The window manager restores a window to the size it was first put on the
-    // screen with, which was the maximized size when it was laid out unseen.
+    // screen with, which was the maximized size when it was laid out unseen
+    // (mutter picks three quarters of the screen instead). The first restore
+    // gives the designed size. Some managers drop the state for a moment
+    // while they map the window (mutter) or while it is off the screen: only
+    // a restore that lasts is the user's.
     if (event->type() == QEvent::WindowStateChange
         && (static_cast<QWindowStateChangeEvent *>(event)->oldState() & Qt::WindowMaximized)
-        && windowState() == Qt::WindowNoState && std::exchange(restoreAsDesigned_, false))
-        setGeometry(restoredGeometry_);
+        && windowState() == Qt::WindowNoState && isVisible() && restoreAsDesigned_)
+        QTimer::singleShot(RestoreSettleMs, this, [this] {
+            if (windowState() == Qt::WindowNoState && isVisible()
+                && std::exchange(restoreAsDesigned_, false))
+                setGeometry(restoredGeometry_);
+        });
     QWidget::changeEvent(event);
 }
 
@@ -139,7 +163,6 @@ void TForm1::layOutUnseen(QMargins frame)
     setWindowState(Qt::WindowMaximized);
     setAttribute(Qt::WA_DontShowOnScreen);
     QWidget::setVisible(true);
-    restoreAsDesigned_ = true;
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)

@@ -46,6 +46,7 @@ private:
     std::array<QTreeWidgetItem *, 10> entries_{};
     QRect restoredGeometry_; // the designed size, centred
     bool restoreAsDesigned_ = false;
+    std::optional<Qt::WindowStates> stateWhenHidden_;
     std::optional<QMargins> pendingFrame_; // known before the title picture was drawn
 };
 

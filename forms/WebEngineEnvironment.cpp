@@ -1,5 +1,7 @@
 #include "WebEngineEnvironment.h"
 
+#include "X11.h"
+
 #include "Application.h"
 
 #include <QByteArray>
@@ -44,9 +46,14 @@ void PrepareWebEngineEnvironment()
 //   tree click -> next page:      OpenGL on llvmpipe 117 ms, software  54 ms
 //   peak memory of all processes: 243 MiB against 231 MiB
 // With a real GPU the accelerated path is the faster one, so it stays.
+// Under mutter 43 (GNOME, X11 and XWayland alike) the software renderer's
+// page frames reach the screen only with the next frame: a click on the tree
+// leaves the previous page on the screen. The OpenGL path is right there.
 TDrawingPath ChooseDrawingPath(const TGraphicsFacts &facts)
 {
     if (facts.UserChoseBackend)
+        return TDrawingPath::Default;
+    if (facts.WindowManager == u"Mutter" || facts.WindowManager == u"GNOME Shell")
         return TDrawingPath::Default;
     if (!facts.GpuDevice || facts.OpenGLRenderer.isEmpty())
         return TDrawingPath::SoftwareSceneGraph;
@@ -105,6 +112,7 @@ TDrawingPath ChooseDrawingPathForThisMachine()
     clock.start();
     TGraphicsFacts facts;
     facts.UserChoseBackend = userChoseBackend();
+    facts.WindowManager = X11::WindowManagerName();
     if (!facts.UserChoseBackend) {
         facts.GpuDevice = hasGpuDevice();
         if (facts.GpuDevice)
@@ -113,9 +121,11 @@ TDrawingPath ChooseDrawingPathForThisMachine()
     const TDrawingPath path = ChooseDrawingPath(facts);
     if (path == TDrawingPath::SoftwareSceneGraph)
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    qCDebug(lcStartup, "drawing path %s (GPU device %d, OpenGL \"%s\"), chosen in %.2f ms",
+    qCDebug(lcStartup,
+            "drawing path %s (GPU device %d, OpenGL \"%s\", window manager \"%s\"), chosen in %.2f ms",
             path == TDrawingPath::SoftwareSceneGraph ? "software scene graph" : "default",
             facts.GpuDevice ? 1 : 0, qUtf8Printable(facts.OpenGLRenderer),
+            qUtf8Printable(facts.WindowManager),
             clock.nsecsElapsed() / 1e6);
     return path;
 }

@@ -22,6 +22,8 @@ struct TGraphicsFacts
     bool GpuDevice = false;
     // OpenGL's GL_RENDERER; empty when there is no OpenGL or it was not asked.
     QString OpenGLRenderer;
+    // The X11 window manager's name for itself; empty elsewhere.
+    QString WindowManager;
 };
 
 TDrawingPath ChooseDrawingPath(const TGraphicsFacts &facts);

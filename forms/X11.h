@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <xcb/xcb.h>
 
 #include <cstdlib>
@@ -20,5 +22,10 @@ xcb_connection_t *Connection();
 
 // XCB_ATOM_NONE when the server does not answer.
 xcb_atom_t Atom(xcb_connection_t *connection, const char *name);
+
+// The name the running window manager gives itself (_NET_WM_NAME of its check
+// window): "Openbox", "Mutter", "KWin", ...; empty without X11 or a manager
+// that follows the extended hints.
+QString WindowManagerName();
 
 } // namespace X11

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QAbstractNativeEventFilter>
+#include <QObject>
+#include <QSet>
+
+class QWindow;
+
+// Keeps Qt's idea of where the program's top-level windows are in step with
+// the X server. Some window managers (icewm, xfwm4, marco) move a window by
+// the size of its frame after placing it and never tell the window: Qt then
+// centres dialogs on, and tells screen readers of, a place the window is not
+// at. After each change a window manager makes, the window's real place is
+// read back and, where Qt's differs, handed to Qt as the window manager should
+// have.
+class WindowPlaces final : public QObject, public QAbstractNativeEventFilter
+{
+    Q_OBJECT
+
+public:
+    // Does nothing off X11.
+    static void Follow(QObject *application);
+
+    Q_DISABLE_COPY_MOVE(WindowPlaces)
+    ~WindowPlaces() override;
+
+protected:
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
+
+private:
+    WindowPlaces(QObject *application, quint32 frameExtentsAtom);
+    void check(quint32 window);
+
+    quint32 frameExtentsAtom_;
+    QSet<quint32> pending_;
+};
