@@ -1,13 +1,16 @@
 #!/usr/bin/python3
 """What the user sees: the program, its floors and a browser, timed on the screen.
 
-Runs on an X display without a window manager of its own (tools/dev.sh bench
-starts one with Xvfb). Starts openbox, then, in interleaved rounds, each
-subject in a fresh process: clicks through XTEST from this process and polls
-the screen's pixels until the expected picture is there. The expected pictures
-come from one warm-up round per subject, taken once the screen has settled.
+Runs on an X display without a window manager of its own, in a D-Bus session
+(tools/dev.sh bench starts both with Xvfb). Starts openbox, then, in
+interleaved rounds, each subject in a fresh process: clicks through XTEST from
+this process and polls the screen's pixels until the expected picture is
+there. The expected pictures come from one warm-up round per subject, taken
+once the screen has settled. Then, under each window manager of --desktops in
+turn, the program beside the bare view floor the same way.
 
     screen_bench.py BUILD_DIR [--runs N] [--switches N] [--test-openings N]
+                    [--desktops openbox,xfwm4,mutter,kwin] [--desktop-runs N]
 
 Run from the folder that holds htm/. Every page is a local file and the
 browser is kept off the network: this benchmark talks to nothing but the X
@@ -17,7 +20,6 @@ display.
 import argparse
 import os
 import re
-import select
 import shutil
 import signal
 import statistics
@@ -25,11 +27,9 @@ import subprocess
 import sys
 import tempfile
 import time
-import struct
-import zlib
 
-from Xlib import X, display
-from Xlib.ext import damage, xtest
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
+from xdesktop import Screen, WindowManager, band_centres, descendants  # noqa: E402
 
 # The order in which page switches go round the course; each name is both a
 # page of htm/ and a row of the program's tree (collapsed) and the floor's list.
@@ -39,151 +39,7 @@ TEST_ROW = 3
 LIST_ROW = {"anot.htm": 0, "metoduk.htm": 1, "1.htm": 2, "gloss.htm": 3, "oprog.htm": 4}
 SWITCHES_PER_RUN = 10
 SPLASH_LOOK_S = 1.2  # how long the user looks at the splash before the click
-TIMEOUT_S = 20.0
-
 monotonic = time.monotonic
-
-
-class Screen:
-    def __init__(self):
-        self.d = display.Display()
-        self.root = self.d.screen().root
-        geometry = self.root.get_geometry()
-        self.width, self.height = geometry.width, geometry.height
-        # The screen is read again only when the X server reports that
-        # something was drawn: polling alone would keep the single-threaded
-        # server busy with reads while the subjects wait to draw.
-        self.d.damage_query_version()
-        self.damage = self.root.damage_create(damage.DamageReportNonEmpty)
-
-    def grab(self, region):
-        x, y, w, h = region
-        return self.root.get_image(x, y, w, h, X.ZPixmap, 0xFFFFFFFF).data
-
-    def save(self, path):
-        """The whole screen as a PNG file, to see what a failed run saw."""
-        pixels = self.grab((0, 0, self.width, self.height))
-        stride = self.width * 4
-        raw = bytearray()
-        for y in range(self.height):
-            raw.append(0)
-            row = pixels[y * stride:(y + 1) * stride]
-            rgb = bytearray(self.width * 3)
-            rgb[0::3], rgb[1::3], rgb[2::3] = row[2::4], row[1::4], row[0::4]
-            raw += rgb
-
-        def chunk(kind, data):
-            return (struct.pack(">I", len(data)) + kind + data
-                    + struct.pack(">I", zlib.crc32(kind + data)))
-
-        with open(path, "wb") as out:
-            out.write(b"\x89PNG\r\n\x1a\n"
-                      + chunk(b"IHDR", struct.pack(">IIBBBBB", self.width, self.height,
-                                                   8, 2, 0, 0, 0))
-                      + chunk(b"IDAT", zlib.compress(bytes(raw), 1)) + chunk(b"IEND", b""))
-
-    def move(self, x, y):
-        xtest.fake_input(self.d, X.MotionNotify, x=x, y=y)
-        self.d.sync()
-
-    def click(self, x, y):
-        """Moves the pointer there, lets hover effects settle, clicks; returns the press time."""
-        self.move(x, y)
-        time.sleep(0.15)
-        xtest.fake_input(self.d, X.ButtonPress, 1)
-        self.d.sync()
-        pressed = monotonic()
-        xtest.fake_input(self.d, X.ButtonRelease, 1)
-        self.d.sync()
-        return pressed
-
-    def wait_drawn(self, timeout):
-        """Waits until something is drawn on the screen, or the timeout."""
-        deadline = monotonic() + timeout
-        while True:
-            drawn = False
-            while self.d.pending_events():
-                drawn |= isinstance(self.d.next_event(), damage.DamageNotify)
-            if drawn or monotonic() >= deadline:
-                return drawn
-            select.select([self.d.fileno()], [], [], max(0.0, deadline - monotonic()))
-
-    def wait_until(self, region, accept, since, timeout=TIMEOUT_S):
-        """Seconds from since until the region's picture is accepted; None on timeout."""
-        while monotonic() - since < timeout:
-            self.d.damage_subtract(self.damage)
-            if accept(self.grab(region)):
-                return monotonic() - since
-            # Reading again now and then covers what the events might miss.
-            self.wait_drawn(0.05)
-        return None
-
-    def wait_for(self, region, expected, since, timeout=TIMEOUT_S):
-        return self.wait_until(region, lambda picture: picture == expected, since, timeout)
-
-    def wait_stable(self, region, settle=0.8, timeout=TIMEOUT_S, unlike=None):
-        """The region's picture once it has stopped changing (and differs from unlike)."""
-        start = monotonic()
-        last, since = None, monotonic()
-        while monotonic() - start < timeout:
-            now = self.grab(region)
-            if now != last:
-                last, since = now, monotonic()
-            elif monotonic() - since >= settle and now != unlike:
-                return now
-            time.sleep(0.02)
-        raise RuntimeError(f"the screen did not settle in {region}")
-
-    def client_windows(self):
-        atom = self.d.intern_atom
-        listed = self.root.get_full_property(atom("_NET_CLIENT_LIST"), X.AnyPropertyType)
-        windows = []
-        for wid in listed.value if listed else []:
-            window = self.d.create_resource_object("window", wid)
-            try:
-                pid = window.get_full_property(atom("_NET_WM_PID"), X.AnyPropertyType)
-                geometry = window.get_geometry()
-                origin = window.translate_coords(self.root, 0, 0)
-                attributes = window.get_attributes()
-            except Exception:
-                continue
-            if attributes.map_state != X.IsViewable:
-                continue
-            windows.append({"pid": pid.value[0] if pid else 0,
-                            "x": -origin.x, "y": -origin.y,
-                            "w": geometry.width, "h": geometry.height})
-        return windows
-
-    def wait_window(self, pids, accept, timeout=TIMEOUT_S):
-        start = monotonic()
-        while monotonic() - start < timeout:
-            for window in self.client_windows():
-                if window["pid"] in pids() and accept(window):
-                    return window
-            time.sleep(0.01)
-        raise RuntimeError("the expected window did not appear")
-
-
-def descendants(root_pid):
-    parent_of = {}
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            with open(f"/proc/{entry}/stat", "rb") as stat:
-                line = stat.read()
-        except OSError:
-            continue
-        parent_of[int(entry)] = int(line[line.rindex(b")") + 2:].split()[1])
-    tree = {root_pid}
-    changed = True
-    while changed:
-        changed = False
-        for pid, parent in parent_of.items():
-            if parent in tree and pid not in tree:
-                tree.add(pid)
-                changed = True
-    return tree
 
 
 def pss_mib(root_pid):
@@ -217,24 +73,6 @@ def pss_by_kind(root_pid):
         kind = match.group(1).decode() if match else "main"
         kinds[kind] = kinds.get(kind, 0) + pss / 1024
     return kinds
-
-
-def band_centres(picture, width, height):
-    """Vertical centres of the bands of rows that hold dark pixels (text on a
-    light background): the entries of a list."""
-    stride = width * 4
-    inked = []
-    for y in range(height):
-        row = picture[y * stride:(y + 1) * stride]
-        inked.append(any(row[i] + row[i + 1] + row[i + 2] < 300 for i in range(0, stride, 4)))
-    bands, start = [], None
-    for y, ink in enumerate(inked + [False]):
-        if ink and start is None:
-            start = y
-        elif not ink and start is not None:
-            bands.append((start + y - 1) // 2)
-            start = None
-    return bands
 
 
 class Subject:
@@ -344,6 +182,11 @@ class Floor(Subject):
     name = "bare view floor"
     row_of = LIST_ROW
     rows_expected, row_x = 5, 40
+
+    def __init__(self, bench, name=None):
+        super().__init__(bench)
+        if name:
+            self.name = name
 
     def command(self):
         return [os.path.join(self.bench.build, "bench", "screen_floor"), "webview"]
@@ -610,30 +453,74 @@ def main():
     parser.add_argument("--runs", type=int, default=9)
     parser.add_argument("--switches", type=int, default=1000)
     parser.add_argument("--test-openings", type=int, default=200)
+    parser.add_argument("--desktops", default="openbox,xfwm4,mutter,kwin",
+                        help="window managers to measure the program under, comma-separated")
+    parser.add_argument("--desktop-runs", type=int, default=5)
     args = parser.parse_args()
     if not os.path.exists("htm/anot.htm"):
         sys.exit("Run from the folder that holds htm/.")
 
     bench = Bench(args)
-    openbox = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    desktops = [name for name in args.desktops.split(",") if name]
     try:
-        time.sleep(1)
-        bench.prepare_browser_pages()
-        program = Program(bench, "program", {})
-        opengl = Program(bench, "program, OpenGL", {"QSG_RHI_BACKEND": "opengl"})
-        subjects = [program, opengl, Floor(bench), WidgetFloor(bench), Browser(bench)]
+        openbox = WindowManager("openbox")
+        try:
+            bench.prepare_browser_pages()
+            program = Program(bench, "program", {})
+            opengl = Program(bench, "program, OpenGL", {"QSG_RHI_BACKEND": "opengl"})
+            subjects = [program, opengl, Floor(bench), WidgetFloor(bench), Browser(bench)]
+            for subject in subjects:
+                bench.run(subject, calibrate=True)
+            for round_ in range(args.runs):
+                for subject in subjects:
+                    bench.run(subject, calibrate=False)
+                print(f"round {round_ + 1}/{args.runs} done", file=sys.stderr, flush=True)
+            growth = bench.growth(program) if args.switches > 10 else None
+        finally:
+            openbox.stop()
+        per_desktop = [desktop_round(bench, name, args.desktop_runs) for name in desktops]
+        report(bench, subjects, growth)
+        report_desktops(bench, per_desktop)
+    finally:
+        shutil.rmtree(bench.pages, ignore_errors=True)
+
+
+def desktop_round(bench, manager_name, runs):
+    """The program and the bare view floor, interleaved, under one window manager."""
+    manager = WindowManager(manager_name)
+    try:
+        time.sleep(0.5)
+        subjects = [Program(bench, f"program under {manager_name}", {}),
+                    Floor(bench, f"bare view under {manager_name}")]
         for subject in subjects:
             bench.run(subject, calibrate=True)
-        for round_ in range(args.runs):
+        for round_ in range(runs):
             for subject in subjects:
                 bench.run(subject, calibrate=False)
-            print(f"round {round_ + 1}/{args.runs} done", file=sys.stderr, flush=True)
-        growth = bench.growth(program) if args.switches > 10 else None
-        report(bench, subjects, growth)
+        print(f"{manager_name}: {runs} rounds done", file=sys.stderr, flush=True)
+        return manager_name, bench.screen.window_manager_name(), subjects
     finally:
-        openbox.terminate()
-        openbox.wait()
-        shutil.rmtree(bench.pages, ignore_errors=True)
+        manager.stop()
+
+
+def report_desktops(bench, per_desktop):
+    if not per_desktop:
+        return
+    print("\nPer window manager, the program beside the bare view floor on the same manager"
+          f" ({bench.args.desktop_runs} interleaved runs each; median (min-max) ms):\n")
+    columns = ["splash click -> page", "tree click -> page", "floor: start -> page",
+               "floor: click -> page", "tree / floor"]
+    print(f"{'':22}" + "".join(f"{c:>24}" for c in columns))
+    for manager, calls_itself, (program, floor) in per_desktop:
+        def get(name, key):
+            return bench.results.get((name, key), [])
+        tree, floor_switch = median_of(bench, program.name, "switch"), \
+            median_of(bench, floor.name, "switch")
+        cells = [spread(get(program.name, "splash click")), spread(get(program.name, "switch")),
+                 spread(get(floor.name, "start")), spread(get(floor.name, "switch")),
+                 f"{tree / floor_switch:.2f}" if floor_switch else "-"]
+        print(f"{manager + ' (' + calls_itself + ')':22}"[:22].ljust(22)
+              + "".join(f"{c:>24}" for c in cells))
 
 
 def median_of(bench, name, moment):

@@ -37,11 +37,6 @@ WindowPlaces::WindowPlaces(QObject *application, quint32 frameExtentsAtom)
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
-WindowPlaces::~WindowPlaces()
-{
-    QCoreApplication::instance()->removeNativeEventFilter(this);
-}
-
 bool WindowPlaces::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
 {
     if (eventType != "xcb_generic_event_t")

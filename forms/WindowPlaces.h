@@ -18,11 +18,12 @@ class WindowPlaces final : public QObject, public QAbstractNativeEventFilter
     Q_OBJECT
 
 public:
-    // Does nothing off X11.
+    // Does nothing off X11. The follower lives as long as application, which
+    // may outlive the application object's own instance() (a filter leaves the
+    // application by itself when destroyed).
     static void Follow(QObject *application);
 
     Q_DISABLE_COPY_MOVE(WindowPlaces)
-    ~WindowPlaces() override;
 
 protected:
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;

@@ -28,11 +28,15 @@ packages=(
     # a virtual X display with a window manager, the accessibility bus and a
     # reader, for the title-bar and screen-reader tests
     xvfb xauth openbox xdotool x11-utils dbus at-spi2-core python3-pyatspi
+    # the window managers of the common desktops, driven through XTEST, for
+    # the desktop tests (mutter also as GNOME's Wayland compositor, with
+    # XWayland); marco stops at start without MATE's settings schemas
+    python3-xlib xfwm4 mutter xwayland kwin-x11 marco mate-settings-daemon-common
+    mate-desktop-common metacity icewm
 )
 
-# Only the benchmark needs these: an X server, a window manager, XTEST from
-# Python, and the browser it is compared with.
-bench_packages=(xvfb xauth openbox python3-xlib chromium)
+# Only the benchmark needs this: the browser it is compared with.
+bench_packages=(chromium)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -87,9 +91,13 @@ bench)
     cd "$here"
     shift
     QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" "$build/bench/startup_bench"
-    # A private display of its own, whatever the caller's session has.
-    env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
+    # A private display and session bus of its own, whatever the caller's
+    # session has: the window managers of GNOME and KDE want the bus.
+    runtime=$(mktemp -d)
+    env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR="$runtime" \
+        xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" dbus-run-session -- \
         /usr/bin/python3 "$here/bench/screen_bench.py" "$build" "$@"
+    rm -rf "$runtime"
     ;;
 package)
     install_missing

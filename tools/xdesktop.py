@@ -63,10 +63,10 @@ class WindowManager:
                 if self.process.poll() is not None:
                     raise RuntimeError(f"{self.name} ended at start ({self.process.returncode})")
                 owner = root.get_full_property(check, X.AnyPropertyType)
-                # The check window is set when the manager has taken the screen;
-                # its work area comes last.
-                if owner and root.get_full_property(d.intern_atom("_NET_WORKAREA"),
-                                                    X.AnyPropertyType):
+                # The check window is set, and named, when the manager has
+                # taken the screen (not every manager sets a work area).
+                if owner and d.create_resource_object("window", owner.value[0]).get_full_property(
+                        d.intern_atom("_NET_WM_NAME"), X.AnyPropertyType):
                     time.sleep(0.5)
                     return
                 time.sleep(0.05)

@@ -4,7 +4,10 @@
     desktop_check.py --wm NAME PROGRAM [--shots DIR] [--minimize-rounds N]
 
 Runs on an X display of its own with a D-Bus session and the accessibility bus
-(on_desktop.sh gives both). Writes a course whose pages are each one colour,
+(on_desktop.sh gives both), or, with --wm gnome-wayland, as a client of
+GNOME's Wayland session whose mutter it does not start (on_gnome_wayland.sh):
+there the program's windows are on XWayland, whose screen holds no picture,
+so each window's own pixels are read instead of the screen's. Writes a course whose pages are each one colour,
 starts the window manager and the program, and drives it with the mouse
 through XTEST: the title picture, the maximized main window, tree clicks, the
 test and its result dialog, back to the main window, the title bar's restore
@@ -76,6 +79,7 @@ class DesktopCheck:
         self.screen = None
         self.program = None
         self.manager = None
+        self.wayland = args.wm == "gnome-wayland"
 
     # -- reporting
 
@@ -124,14 +128,22 @@ class DesktopCheck:
         return [(left + (right - left) * i // 4, top + (bottom - top) * j // 4)
                 for i in range(5) for j in range(5)]
 
+    def pixel(self, window, x, y):
+        """The colour at a point of the screen, inside window."""
+        if not self.wayland:
+            return self.screen.pixel(x, y)
+        wx, wy, _, _ = window.geometry()
+        data = window.x.get_image(x - wx, y - wy, 1, 1, 2, 0xFFFFFFFF).data
+        return (data[2], data[1], data[0])
+
     def page_shown(self, window, page):
         expected = PAGE_COLOURS[page]
-        return all(near(self.screen.pixel(px, py), expected) for px, py in self.page_points(window))
+        return all(near(self.pixel(window, px, py), expected) for px, py in self.page_points(window))
 
     def describe_page(self, window):
         seen = {}
         for px, py in self.page_points(window):
-            colour = self.screen.pixel(px, py)
+            colour = self.pixel(window, px, py)
             seen[colour] = seen.get(colour, 0) + 1
         return ", ".join(f"{n}× rgb{c}" for c, n in sorted(seen.items(), key=lambda i: -i[1]))
 
@@ -160,7 +172,9 @@ class DesktopCheck:
     def tree_rows(self, window):
         x, y, _, _ = window.geometry()
         region = (x + 12, y + 12, 190, 200)
-        bands = xdesktop.band_centres(self.screen.grab(region), region[2], region[3])
+        picture = window.x.get_image(12, 12, region[2], region[3], 2, 0xFFFFFFFF).data \
+            if self.wayland else self.screen.grab(region)
+        bands = xdesktop.band_centres(picture, region[2], region[3])
         if len(bands) < len(TREE_ROWS):
             raise Failed(f"the tree shows {len(bands)} rows, not {len(TREE_ROWS)}")
         return {name: (x + 60, region[1] + band) for name, band in zip(TREE_ROWS, bands)}
@@ -214,9 +228,12 @@ class DesktopCheck:
     def run(self):
         course = tempfile.mkdtemp(prefix="talverin-desktop-")
         write_course(course)
-        log = open(os.path.join(self.args.shots or course, f"{self.args.wm}-wm.log"), "w") \
-            if self.args.shots else subprocess.DEVNULL
-        self.manager = xdesktop.WindowManager(self.args.wm, log)
+        log = subprocess.DEVNULL
+        if self.args.shots:
+            os.makedirs(self.args.shots, exist_ok=True)
+            log = open(os.path.join(self.args.shots, f"{self.args.wm}-wm.log"), "w")
+        if not self.wayland:
+            self.manager = xdesktop.WindowManager(self.args.wm, log)
         self.screen = xdesktop.Screen()
         print(f"--   {self.args.wm}: «{self.screen.window_manager_name()}» on a"
               f" {self.screen.width}×{self.screen.height} screen, work area {self.screen.work_area()}",
@@ -232,7 +249,8 @@ class DesktopCheck:
             if self.program.poll() is None:
                 os.killpg(self.program.pid, 9)
                 self.program.wait()
-            self.manager.stop()
+            if self.manager:
+                self.manager.stop()
         print(f"--   {self.args.wm}: {'all well' if not self.failures else f'{len(self.failures)} failed'}",
               flush=True)
         return 1 if self.failures else 0
@@ -244,7 +262,7 @@ class DesktopCheck:
                     "the title picture is at its designed place",
                     f"client {splash.geometry()}, frame at {splash.frame_origin()}")
         sx, sy, sw, sh = splash.geometry()
-        self.expect(self.wait(lambda: len({screen.pixel(sx + sw * i // 6, sy + sh * j // 6)
+        self.expect(self.wait(lambda: len({self.pixel(splash, sx + sw * i // 6, sy + sh * j // 6)
                                            for i in range(1, 6) for j in range(1, 6)}) > 4),
                     "the title picture is on the screen")
         screen.click(sx + sw // 2, sy + sh // 2)
@@ -279,10 +297,13 @@ class DesktopCheck:
                 test.minimize()
                 self.expect(self.wait(lambda: test.viewable(), 5.0),
                             f"the test window comes back after minimize ({round_})")
-                # The user clicks at once, or a little later.
-                time.sleep((round_ % 3) * 0.15)
             tx, ty, _, _ = test.geometry()
-            screen.click(tx + TEST_RESULT_BUTTON[0], ty + TEST_RESULT_BUTTON[1])
+            button_at = (tx + TEST_RESULT_BUTTON[0], ty + TEST_RESULT_BUTTON[1])
+            if round_:
+                # The user clicks at once, or rests the pointer on the button first.
+                screen.move(*button_at)
+                time.sleep((0.0, 0.3, 1.0)[round_ % 3])
+            screen.click(*button_at)
             result = self.window(RESULT_TITLE, timeout=5.0)
             if round_:
                 self.ok(f"a click after the minimize reaches the button ({round_})")
@@ -348,14 +369,20 @@ class DesktopCheck:
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--wm", required=True, choices=sorted(xdesktop.WINDOW_MANAGERS))
+    parser.add_argument("--wm", required=True,
+                        choices=sorted(xdesktop.WINDOW_MANAGERS) + ["gnome-wayland"])
+    parser.add_argument("--status-file", help="also write the exit status here")
     parser.add_argument("--shots", help="folder for the screen of a failed step")
     parser.add_argument("--minimize-rounds", type=int, default=7,
                         help="result requests, each after the first following a minimize")
     parser.add_argument("program")
     args = parser.parse_args()
     args.program = os.path.abspath(args.program)
-    return DesktopCheck(args).run()
+    status = DesktopCheck(args).run()
+    if args.status_file:
+        with open(args.status_file, "w") as out:
+            out.write(f"{status}\n")
+    return status
 
 
 if __name__ == "__main__":

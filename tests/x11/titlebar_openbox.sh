@@ -75,18 +75,22 @@ xdotool mousemove --window "$splash" 400 300 click 1
 main=$(window "Лабораторный практикум: \"Тальверин\"")
 sleep 1
 xdotool windowactivate --sync "$main"
-# Down to "Тест" past the practicum's closed branch, and open it.
-xdotool key --window "$main" --delay 150 Down Down Down Return
+# Down to "Тест" past the practicum's closed branch, and open it. The keys go
+# through XTEST alone: with --window, xdotool pressed Return through XTEST and,
+# the main window being gone by then, sent its release to that window as a
+# plain event; the server kept Return down and repeated it into the test
+# window, whose button then opened and closed the result dialog endlessly.
+xdotool key --delay 150 Down Down Down Return
 test=$(window "Тест: \"Тальверин\"")
+held=$(/usr/bin/python3 -c 'from Xlib import display
+keys = display.Display().query_keymap()
+print(" ".join(str(8 * i + b) for i, byte in enumerate(keys) for b in range(8) if byte >> b & 1))')
+[ -z "$held" ] || fail "keys left held down in the X server: $held"
 sleep 1
 check_hints "$test" "test window"
 check_comes_back "$test" "the test window"
 
 xdotool mousemove --window "$test" 130 484 sleep 0.3 mousedown 1 sleep 0.1 mouseup 1
-sleep 1
-if ! xdotool search --all --onlyvisible --pid "$program" --name '^Information$' >/dev/null; then
-    xdotool key space
-fi
 dialog=$(window "Information")
 sleep 0.5
 check_hints "$dialog" "result dialog"
