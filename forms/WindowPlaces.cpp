@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -27,12 +28,15 @@ void WindowPlaces::Follow(QObject *application)
     xcb_connection_t *connection = X11::Connection();
     if (!connection)
         return;
-    new WindowPlaces(application, X11::Atom(connection, "_NET_FRAME_EXTENTS"));
+    new WindowPlaces(application, connection);
 }
 
-WindowPlaces::WindowPlaces(QObject *application, quint32 frameExtentsAtom)
+WindowPlaces::WindowPlaces(QObject *application, xcb_connection_t *connection)
     : QObject(application)
-    , frameExtentsAtom_(frameExtentsAtom)
+    , frameExtentsAtom_(X11::Atom(connection, "_NET_FRAME_EXTENTS"))
+    , stateAtom_(X11::Atom(connection, "_NET_WM_STATE"))
+    , maximizedVertAtom_(X11::Atom(connection, "_NET_WM_STATE_MAXIMIZED_VERT"))
+    , maximizedHorzAtom_(X11::Atom(connection, "_NET_WM_STATE_MAXIMIZED_HORZ"))
 {
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
@@ -55,7 +59,7 @@ bool WindowPlaces::nativeEventFilter(const QByteArray &eventType, void *message,
         break;
     case XCB_PROPERTY_NOTIFY:
         if (const auto *change = static_cast<const xcb_property_notify_event_t *>(message);
-            change->atom == frameExtentsAtom_)
+            change->atom == frameExtentsAtom_ || change->atom == stateAtom_)
             window = change->window;
         break;
     default:
@@ -69,6 +73,20 @@ bool WindowPlaces::nativeEventFilter(const QByteArray &eventType, void *message,
     return false;
 }
 
+bool WindowPlaces::maximized(quint32 window) const
+{
+    xcb_connection_t *connection = X11::Connection();
+    const X11::Reply<xcb_get_property_reply_t> state(xcb_get_property_reply(
+        connection, xcb_get_property(connection, false, window, stateAtom_, XCB_ATOM_ATOM, 0, 32),
+        nullptr));
+    if (!state || state->format != 32)
+        return false;
+    const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(state.get()));
+    const int count = xcb_get_property_value_length(state.get()) / 4;
+    return std::count(atoms, atoms + count, maximizedVertAtom_) > 0
+        && std::count(atoms, atoms + count, maximizedHorzAtom_) > 0;
+}
+
 void WindowPlaces::check(quint32 id)
 {
     pending_.remove(id);
@@ -77,9 +95,13 @@ void WindowPlaces::check(quint32 id)
         return;
     xcb_connection_t *connection = X11::Connection();
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    const X11::Reply<xcb_translate_coordinates_reply_t> origin(xcb_translate_coordinates_reply(
-        connection, xcb_translate_coordinates(connection, id, root, 0, 0), nullptr));
-    if (!origin)
+    const auto originCookie = xcb_translate_coordinates(connection, id, root, 0, 0);
+    const auto sizeCookie = xcb_get_geometry(connection, id);
+    const X11::Reply<xcb_translate_coordinates_reply_t> origin(
+        xcb_translate_coordinates_reply(connection, originCookie, nullptr));
+    const X11::Reply<xcb_get_geometry_reply_t> size(
+        xcb_get_geometry_reply(connection, sizeCookie, nullptr));
+    if (!origin || !size)
         return;
 
     // Qt keeps geometry in device-independent pixels; the server has them as
@@ -87,9 +109,18 @@ void WindowPlaces::check(quint32 id)
     const qreal ratio = window->devicePixelRatio();
     const QRect known = window->geometry();
     const auto native = [ratio](int logical) { return int(std::lround(logical * ratio)); };
-    const int slack = int(std::ceil(ratio)) - 1;
-    if (std::abs(native(known.x()) - origin->dst_x) <= slack
-        && std::abs(native(known.y()) - origin->dst_y) <= slack)
+    const auto differ = [slack = int(std::ceil(ratio)) - 1](int ours, int real) {
+        return std::abs(ours - real) > slack;
+    };
+    const bool moved = differ(native(known.x()), origin->dst_x)
+        || differ(native(known.y()), origin->dst_y);
+    // A size Qt has asked for may not have been answered yet, so Qt's size
+    // stands, except on a maximized window, whose size is the window
+    // manager's alone: a resize asked for meanwhile was refused.
+    const bool refused = (differ(native(known.width()), size->width)
+                          || differ(native(known.height()), size->height))
+        && maximized(id);
+    if (!moved && !refused)
         return;
 
     // What a window manager sends when it moves a client by its frame.
@@ -100,10 +131,8 @@ void WindowPlaces::check(quint32 id)
     truth.above_sibling = XCB_NONE;
     truth.x = origin->dst_x;
     truth.y = origin->dst_y;
-    // Only the place is put right: a size Qt has asked for may not have been
-    // answered yet.
-    truth.width = uint16_t(native(known.width()));
-    truth.height = uint16_t(native(known.height()));
+    truth.width = refused ? size->width : uint16_t(native(known.width()));
+    truth.height = refused ? size->height : uint16_t(native(known.height()));
     xcb_send_event(connection, false, id, XCB_EVENT_MASK_STRUCTURE_NOTIFY,
                    reinterpret_cast<const char *>(&truth));
     xcb_flush(connection);
