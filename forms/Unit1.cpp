@@ -53,7 +53,6 @@ TForm1::TForm1(QWidget *parent)
                                             screen()->availableGeometry());
     setGeometry(restoredGeometry_);
     setWindowState(Qt::WindowMaximized);
-    restoreAsDesigned_ = true;
     UnseenAccessible::Install(staticMetaObject);
     if (auto *frame = FrameExtents::Ask(this))
         connect(frame, &FrameExtents::Known, this, &TForm1::layOutUnseen);

@@ -45,7 +45,7 @@ private:
     std::array<QIcon, 2> ImageList1;
     std::array<QTreeWidgetItem *, 10> entries_{};
     QRect restoredGeometry_; // the designed size, centred
-    bool restoreAsDesigned_ = false;
+    bool restoreAsDesigned_ = true; // until the first restore has taken the designed size
     std::optional<Qt::WindowStates> stateWhenHidden_;
     std::optional<QMargins> pendingFrame_; // known before the title picture was drawn
 };

@@ -20,9 +20,7 @@ class WindowPlaces final : public QObject, public QAbstractNativeEventFilter
     Q_OBJECT
 
 public:
-    // Does nothing off X11. The follower lives as long as application, which
-    // may outlive the application object's own instance() (a filter leaves the
-    // application by itself when destroyed).
+    // Does nothing off X11. The follower is a child of application.
     static void Follow(QObject *application);
 
     Q_DISABLE_COPY_MOVE(WindowPlaces)
