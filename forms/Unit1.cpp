@@ -95,6 +95,14 @@ void TForm1::showEvent(QShowEvent *event)
     // native window before it is mapped, or the window opens restored.
     if (QWindow *window = windowHandle(); window && window->windowStates() != windowState())
         window->setWindowStates(windowState());
+    // A compositing manager may take the window's picture before it watches
+    // the window for drawing (metacity, mutter): what was drawn while the
+    // window was off the screen, and the flush on its first expose, can be
+    // lost, leaving the page black until something is drawn again.
+    if (QWindow *window = windowHandle(); window && !testAttribute(Qt::WA_DontShowOnScreen)) {
+        redrawOnExpose_ = true;
+        window->installEventFilter(this);
+    }
     QWidget::showEvent(event);
 }
 
@@ -166,6 +174,13 @@ void TForm1::layOutUnseen(QMargins frame)
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Expose && redrawOnExpose_ && watched == windowHandle()
+        && windowHandle()->isExposed()) {
+        redrawOnExpose_ = false;
+        watched->removeEventFilter(this);
+        // Once the expose itself has been flushed.
+        QTimer::singleShot(0, this, qOverload<>(&QWidget::update));
+    }
     if (event->type() == QEvent::Expose && pendingFrame_ && watched->isWindowType()
         && static_cast<QWindow *>(watched)->isExposed()) {
         watched->removeEventFilter(this);

@@ -47,6 +47,7 @@ private:
     QRect restoredGeometry_; // the designed size, centred
     bool restoreAsDesigned_ = true; // until the first restore has taken the designed size
     std::optional<Qt::WindowStates> stateWhenHidden_;
+    bool redrawOnExpose_ = false;
     std::optional<QMargins> pendingFrame_; // known before the title picture was drawn
 };
 

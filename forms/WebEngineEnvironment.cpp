@@ -46,17 +46,15 @@ void PrepareWebEngineEnvironment()
 //   tree click -> next page:      OpenGL on llvmpipe 117 ms, software  54 ms
 //   peak memory of all processes: 243 MiB against 231 MiB
 // With a real GPU the accelerated path is the faster one, so it stays.
-// Under the compositing managers of GNOME (mutter 43, X11 and XWayland alike)
-// and GNOME Flashback (metacity 3.46) the software renderer's page frames
-// reach the screen late or not at all: a click on the tree leaves the previous
-// page on the screen (mutter), the first page stays black (metacity, one start
-// in three). The OpenGL path is right there.
+// Under GNOME's compositing manager (mutter 43, on X11 and for XWayland
+// windows alike) the software renderer's page frames reach the screen one
+// frame late: a click on the tree leaves the previous page on the screen. The
+// OpenGL path is right there.
 TDrawingPath ChooseDrawingPath(const TGraphicsFacts &facts)
 {
     if (facts.UserChoseBackend)
         return TDrawingPath::Default;
-    if (facts.WindowManager == u"Mutter" || facts.WindowManager == u"GNOME Shell"
-        || facts.WindowManager == u"Metacity")
+    if (facts.WindowManager == u"Mutter" || facts.WindowManager == u"GNOME Shell")
         return TDrawingPath::Default;
     if (!facts.GpuDevice || facts.OpenGLRenderer.isEmpty())
         return TDrawingPath::SoftwareSceneGraph;

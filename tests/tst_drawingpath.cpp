@@ -42,12 +42,11 @@ private slots:
         // The user's own choice through Qt's variables is left to Qt.
         QTest::newRow("user chose, no GPU") << true << false << QString() << u"Openbox"_s << qtDefault;
         QTest::newRow("user chose, llvmpipe") << true << true << u"llvmpipe"_s << u"Openbox"_s << qtDefault;
-        // Mutter shows the software renderer's page frames late, metacity
-        // sometimes not at all.
+        // Mutter shows the software renderer's page frames a frame late.
         QTest::newRow("no GPU under mutter") << false << false << QString() << u"Mutter"_s << qtDefault;
         QTest::newRow("llvmpipe under GNOME Shell")
             << false << true << u"llvmpipe"_s << u"GNOME Shell"_s << qtDefault;
-        QTest::newRow("no GPU under metacity") << false << false << QString() << u"Metacity"_s << qtDefault;
+        QTest::newRow("no GPU under metacity") << false << false << QString() << u"Metacity"_s << software;
         QTest::newRow("no GPU under marco")
             << false << false << QString() << u"Metacity (Marco)"_s << software;
         QTest::newRow("no GPU under xfwm4") << false << false << QString() << u"Xfwm4"_s << software;

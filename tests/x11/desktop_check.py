@@ -49,6 +49,9 @@ PAGE_COLOURS = {
 TREE_ROWS = ["anot", "metoduk", "practicum", "test", "gloss", "oprog"]
 
 monotonic = time.monotonic
+# Waits stretch by this factor for a slower build of the program (the
+# sanitizer run sets it); a check that passes takes no longer for it.
+PATIENCE = float(os.environ.get("TALVERIN_TEST_PATIENCE", "1"))
 
 
 class Failed(Exception):
@@ -103,7 +106,7 @@ class DesktopCheck:
         return condition
 
     def wait(self, condition, timeout=10.0):
-        deadline = monotonic() + timeout
+        deadline = monotonic() + timeout * PATIENCE
         while monotonic() < deadline:
             if condition():
                 return True
@@ -117,7 +120,7 @@ class DesktopCheck:
 
     def window(self, title, viewable=True, timeout=20.0):
         try:
-            return self.screen.find_window(title, self.pids, timeout, viewable)
+            return self.screen.find_window(title, self.pids, timeout * PATIENCE, viewable)
         except RuntimeError as error:
             raise Failed(str(error))
 
@@ -190,7 +193,7 @@ class DesktopCheck:
 
     def accessible_window(self, name, timeout=10.0):
         pyatspi = self.accessible()
-        deadline = monotonic() + timeout
+        deadline = monotonic() + timeout * PATIENCE
         while monotonic() < deadline:
             desktop = pyatspi.Registry.getDesktop(0)
             for application in desktop:
@@ -353,7 +356,7 @@ class DesktopCheck:
 
         main.close()
         try:
-            code = self.program.wait(15)
+            code = self.program.wait(15 * PATIENCE)
         except subprocess.TimeoutExpired:
             code = None
         self.expect(code == 0, "the close box ends the program", f"exit status {code}")
