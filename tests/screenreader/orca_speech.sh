@@ -12,6 +12,17 @@ set -euo pipefail
 program_file=$1
 course=$2
 
+for tool in orca xdotool openbox xvfb-run dbus-run-session; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "SKIP: $tool is not installed (bash tools/dev.sh test installs it)"
+        exit 77
+    fi
+done
+if [ ! -x /usr/lib/speech-dispatcher-modules/sd_espeak-ng ]; then
+    echo "SKIP: speech-dispatcher-espeak-ng is not installed"
+    exit 77
+fi
+
 if [ -z "${TALVERIN_ORCA_DISPLAY:-}" ]; then
     exec env TALVERIN_ORCA_DISPLAY=1 xvfb-run -a -s "-screen 0 1280x1024x24" \
         dbus-run-session -- bash "$0" "$@"
