@@ -8,6 +8,7 @@
 # Usage: orca_speech.sh <program> <course-folder>
 # The session's language decides Orca's own words (roles, states): run it with
 # LANG=ru_RU.UTF-8 to hear them in Russian, if that locale is generated.
+# TALVERIN_ORCA_KEEP=1 keeps Orca's whole log and the program's output.
 set -euo pipefail
 program_file=$1
 course=$2
@@ -31,7 +32,7 @@ fi
 work=$(mktemp -d)
 pids=()
 trap 'for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done; [ -n "${TALVERIN_ORCA_KEEP:-}" ] || rm -rf "$work"' EXIT
-echo "work: $work" >&2
+[ -z "${TALVERIN_ORCA_KEEP:-}" ] || echo "Orca's log and the program's output are kept in $work" >&2
 # Orca's settings and speech-dispatcher's socket in a home of their own, so
 # that no user's preferences change what is heard.
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share \
