@@ -119,7 +119,6 @@ settle() {
     done
 }
 wait_for_speech 1 || { echo "Orca did not start" >&2; cat "$work/orca.out" >&2; tail -30 "$log" >&2; exit 1; }
-sleep 1
 
 heard=$(spoken)
 cd "$course"
