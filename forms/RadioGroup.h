@@ -9,6 +9,10 @@ class QRadioButton;
 // A titled frame of mutually exclusive options, stacked in one column and
 // spread evenly over the height below the title. ItemIndex is -1 until an
 // option is chosen; the user can change the choice but never undo it.
+//
+// The arrow keys choose the option they move to, Up and Left the one before,
+// Down and Right the one after, turning round at the ends; Space chooses the
+// focused option. They never leave the group.
 class TRadioGroup final : public QGroupBox
 {
     Q_OBJECT
@@ -43,7 +47,12 @@ public:
 signals:
     void ItemIndexChanged(int index);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // The option an arrow key moves to from the given one, or -1.
+    int optionAfter(int from, int step) const;
     QString shown(const QString &text) const;
     void showTexts();
 
@@ -52,4 +61,5 @@ private:
     int tag_ = 0;
     bool rightToLeftReading_ = false;
     QButtonGroup *buttons_;
+    QWidget *options_;
 };

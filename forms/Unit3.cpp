@@ -3,6 +3,7 @@
 #include "Icons.h"
 #include "MessageDialog.h"
 #include "RadioGroup.h"
+#include "TabPagesAccessible.h"
 #include "TestResult.h"
 #include "TitleBar.h"
 #include "Transitions.h"
@@ -28,6 +29,7 @@ constexpr QRect QuestionGroupGeometry{8, 8, 600, 400};
 TForm3::TForm3(QWidget *parent)
     : QWidget(parent, Qt::Window | TitleBar::CloseAndMenuOnly)
 {
+    TabPagesAccessible::Install();
     setupUi(this);
     // Designed for this place, not centred; a generated design only sizes a
     // window, so the position is set here.

@@ -15,8 +15,10 @@ class TRadioGroup;
 // ever hidden, so the choices and the active tab last the whole run.
 //
 // Tab stops at the tab strip, the current question's options, "Просмотр
-// результата" and "Выход", in that order; Ctrl+Tab and Ctrl+PageDown turn to
-// the next question, and a focused button is pressed with Enter or Space.
+// результата" and "Выход", in that order; Tab enters a question at its
+// chosen option, or at the first, and there the arrow keys choose. Ctrl+Tab
+// and Ctrl+PageDown turn to the next question, and a focused button is
+// pressed with Enter or Space.
 class TForm3 final : public QWidget, private Ui::TForm3
 {
     Q_OBJECT

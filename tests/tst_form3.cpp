@@ -16,9 +16,9 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
-#include <QTimer>
 #include <QStyleFactory>
 #include <QTabBar>
+#include <QTimer>
 
 #include <memory>
 
@@ -376,6 +376,62 @@ private slots:
         QVERIFY(Form1->isVisible());
     }
 
+    void answeringWithTheKeyboardAlone_data()
+    {
+        QTest::addColumn<bool>("withSpace");
+        QTest::addColumn<bool>("wrong");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("arrows alone, every answer right")
+            << false << false << u"Верных ответов:15\nНеверных ответов:0\nОЦЕНКА:5"_s;
+        QTest::newRow("arrows alone, every answer wrong")
+            << false << true << u"Верных ответов:0\nНеверных ответов:15\nОЦЕНКА:2"_s;
+        QTest::newRow("Space at the first option, arrows to the others")
+            << true << false << u"Верных ответов:15\nНеверных ответов:0\nОЦЕНКА:5"_s;
+    }
+
+    // Tab into the first question, arrows to the answer, Ctrl+Tab on to the
+    // next question's first option, and so on to the last.
+    void answeringWithTheKeyboardAlone()
+    {
+        QFETCH(bool, withSpace);
+        QFETCH(bool, wrong);
+        QFETCH(QString, result);
+        QVERIFY(openTestWindow());
+        for (int question = 0; question < QuestionCount; ++question)
+            Form3->Group(question)->SetItemIndex(-1);
+        Form3->Pages()->setCurrentIndex(0);
+        tabStrip()->setFocus(Qt::TabFocusReason);
+        QVERIFY(Gui::pressKey(Qt::Key_Tab));
+
+        TAnswers expected = Unanswered();
+        for (int question = 0; question < QuestionCount; ++question) {
+            QCOMPARE(Form3->Pages()->currentIndex(), question);
+            QCOMPARE(focused(), Form3->Group(question)->Button(0));
+            const int count = int(Questions[question].Items.size());
+            const int answer = (Questions[question].Tag + (wrong ? 1 : 0)) % count;
+            if (answer == 0 && withSpace) {
+                QVERIFY(Gui::pressKey(Qt::Key_Space));
+            } else if (answer == 0) {
+                // Round the end and back: arrows alone never stay on an
+                // option without choosing it.
+                QVERIFY(Gui::pressKey(Qt::Key_Up));
+                QCOMPARE(Form3->Group(question)->ItemIndex(), count - 1);
+                QVERIFY(Gui::pressKey(Qt::Key_Down));
+            } else {
+                for (int step = 0; step < answer; ++step)
+                    QVERIFY(Gui::pressKey(Qt::Key_Down));
+            }
+            expected[question] = answer;
+            // No key reached another question.
+            QCOMPARE(Form3->Answers(), expected);
+            QCOMPARE(focused(), Form3->Group(question)->Button(answer));
+            if (question + 1 < QuestionCount)
+                QVERIFY(Gui::pressKey(Qt::Key_Tab, Qt::ControlModifier));
+        }
+        QCOMPARE(resultShown(), result);
+        LeaveTest();
+    }
+
     void ctrlKeysTurnQuestionsFromAnywhere_data()
     {
         QTest::addColumn<QString>("from");
@@ -453,6 +509,33 @@ private slots:
         }
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u", "_s)));
         LeaveTest();
+    }
+
+    // What a screen reader reads on the way from the tab strip to an option:
+    // the containers it does not pass over, and the option's labels. Plain
+    // containers (Client) are passed over; a nameless layered pane is not.
+    void onTheWayIntoAQuestion_theQuestionIsReadOnce_data() { pages_data(); }
+
+    void onTheWayIntoAQuestion_theQuestionIsReadOnce()
+    {
+        QFETCH(int, question);
+        QAccessibleInterface *option
+            = QAccessible::queryAccessibleInterface(Form3->Group(question)->Button(0));
+        QVERIFY(option);
+        QStringList read;
+        for (const auto &[label, relation] : option->relations(QAccessible::Label))
+            read.append(u"label: "_s + label->text(QAccessible::Name));
+        QAccessibleInterface *tabs = QAccessible::queryAccessibleInterface(tabStrip());
+        for (QAccessibleInterface *up = option->parent(); up && up->role() != QAccessible::Window;
+             up = up->parent()) {
+            if (up->indexOfChild(tabs) >= 0)
+                break; // the strip's own container, where the focus comes from
+            if (up->role() != QAccessible::Client)
+                read.append(QString::number(up->role(), 16) + u": "_s
+                            + up->text(QAccessible::Name));
+        }
+        const QString grouping = QString::number(QAccessible::Grouping, 16);
+        QCOMPARE(read, QStringList{grouping + u": "_s + Questions[question].Caption});
     }
 
     void resultDialogKeepsItsDesignWithQtInRussian()

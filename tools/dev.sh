@@ -25,9 +25,11 @@ packages=(
     fonts-liberation2 fonts-dejavu-core
     # packaging and its checks
     dpkg-dev file groff-base desktop-file-utils appstream lintian
-    # a virtual X display with a window manager, the accessibility bus and a
-    # reader, for the title-bar and screen-reader tests
+    # a virtual X display with a window manager, the accessibility bus, a
+    # reader and a screen reader with a voice, for the title-bar and
+    # screen-reader tests
     xvfb xauth openbox xdotool x11-utils dbus at-spi2-core python3-pyatspi
+    orca speech-dispatcher speech-dispatcher-espeak-ng
     # the window managers of the common desktops, driven through XTEST, for
     # the desktop tests (mutter also as GNOME's Wayland compositor, with
     # XWayland); marco stops at start without MATE's settings schemas
