@@ -53,6 +53,12 @@ void CoursePage::Retire()
     deleteLater();
 }
 
+void CoursePage::CloseDialog()
+{
+    if (dialog_)
+        dialog_->reject();
+}
+
 QWidget *CoursePage::dialogParent() const
 {
     QWebEngineView *view = QWebEngineView::forPage(this);

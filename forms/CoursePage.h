@@ -27,6 +27,9 @@ public:
     // deletes itself as soon as nothing of its own is on the stack.
     void Retire();
 
+    // Closes the page's open dialog, if any, as if the student had cancelled it.
+    void CloseDialog();
+
     // A dialog the page asked for while its window was not on the screen (the
     // title picture or the test window showed) was answered with nothing; the
     // page area shows the page again once its window is back.

@@ -34,23 +34,19 @@ PageWatchdog::PageWatchdog(QWebEnginePage *page)
     tick_.start();
     alive();
     weigh_.setInterval(WeighIntervalMs);
-    connect(&weigh_, &QTimer::timeout, this, [this] {
-        if (rendererMiB() > MemoryLimitMiB) {
-            weigh_.stop();
-            tick_.stop();
-            emit TooLarge();
-        }
-    });
+    connect(&weigh_, &QTimer::timeout, this, &PageWatchdog::weigh);
     weigh_.start();
 }
 
 void PageWatchdog::Hold()
 {
+    held_ = true;
     tick_.stop();
 }
 
 void PageWatchdog::Release()
 {
+    held_ = false;
     if (!weigh_.isActive()) // it has already reported the page
         return;
     // The request asked before the dialog is answered only now; it counts no more.
@@ -70,6 +66,34 @@ qint64 PageWatchdog::rendererMiB() const
         return 0;
     const qint64 pages = statm.readLine().split(' ').value(1).toLongLong();
     return pages * ::sysconf(_SC_PAGESIZE) / (1024 * 1024);
+}
+
+bool PageWatchdog::rendererEnded() const
+{
+    const qint64 pid = page_->renderProcessPid();
+    if (pid <= 0)
+        return false;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    // The state follows the command name in parentheses, which may hold spaces.
+    const QByteArray line = stat.readLine();
+    const qsizetype end = line.lastIndexOf(')');
+    return end < 0 || line.mid(end + 2, 1) == "Z";
+}
+
+void PageWatchdog::weigh()
+{
+    if (held_ && rendererEnded()) {
+        held_ = false;
+        emit EndedUnderDialog();
+        return;
+    }
+    if (rendererMiB() > MemoryLimitMiB) {
+        weigh_.stop();
+        tick_.stop();
+        emit TooLarge();
+    }
 }
 
 void PageWatchdog::check()

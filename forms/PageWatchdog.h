@@ -48,12 +48,17 @@ signals:
     // Each emitted once; the watchdog then stops.
     void Unresponsive();
     void TooLarge();
+    // The renderer ended while the page's dialog was open. The engine tells
+    // of it only once the dialog has returned, so the dialog is to be closed.
+    void EndedUnderDialog();
 
 private:
     void check();
     void ask();
     void alive() { silence_.start(); }
     qint64 rendererMiB() const;
+    bool rendererEnded() const;
+    void weigh();
 
     QWebEnginePage *page_;
     QTimer tick_;
@@ -61,5 +66,6 @@ private:
     QElapsedTimer silence_;
     bool loading_ = false;
     bool asking_ = false;
+    bool held_ = false;
     quint64 serial_ = 0;
 };

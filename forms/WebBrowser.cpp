@@ -221,6 +221,7 @@ CoursePage *TWebBrowser::replacePage()
         if (page == page_)
             stopPage(PageNotes::LargePageNote(PageWatchdog::MemoryLimitMiB));
     });
+    connect(watchdog, &PageWatchdog::EndedUnderDialog, page, &CoursePage::CloseDialog);
     connect(page, &CoursePage::DialogOpened, watchdog, &PageWatchdog::Hold);
     connect(page, &CoursePage::DialogClosed, watchdog, &PageWatchdog::Release);
     connect(page, &CoursePage::DialogOpened, this, [this, page] {
