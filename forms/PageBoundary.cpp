@@ -27,8 +27,7 @@ namespace {
 // objects a page made itself, the empty page.
 bool isOwnScheme(const QString &scheme)
 {
-    return scheme == "data"_L1 || scheme == "blob"_L1 || scheme == "qrc"_L1
-        || scheme == "about"_L1;
+    return scheme == "data"_L1 || scheme == "blob"_L1 || scheme == "qrc"_L1 || scheme == "about"_L1;
 }
 
 bool isOutsideScheme(const QString &scheme)

@@ -322,7 +322,7 @@ void TWebBrowser::refuseDownload(QWebEngineDownloadRequest *download)
         return;
     pageAsked();
     // One box until the student has read it; it goes with its page.
-    if (downloadBox_ || download->page() != page_)
+    if (downloadBox_)
         return;
     // Opened, not run: a loop of its own would nest inside the engine's request.
     auto *box = new QMessageBox(QMessageBox::Information, PageNotes::DialogTitle(),
@@ -363,8 +363,8 @@ void TWebBrowser::pageAsked()
 
 bool TWebBrowser::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == window_ && event->type() == QEvent::Show && page_
-        && page_->HeldBackADialog() && !window_->testAttribute(Qt::WA_DontShowOnScreen)) {
+    if (watched == window_ && event->type() == QEvent::Show && page_ && page_->HeldBackADialog()
+        && !window_->testAttribute(Qt::WA_DontShowOnScreen)) {
         page_->ForgetHeldBackDialog();
         page_->triggerAction(QWebEnginePage::Reload);
     }

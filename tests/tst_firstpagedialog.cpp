@@ -38,8 +38,8 @@ private slots:
 
         struct Seen
         {
-            int overSplash = 0;      // dialogs shown while the title picture was up
-            int overMainWindow = 0;  // dialogs shown with the main window on the screen
+            int overSplash = 0;     // dialogs shown while the title picture was up
+            int overMainWindow = 0; // dialogs shown with the main window on the screen
             bool splashClicked = false;
         } seen;
         QElapsedTimer sinceSplash;

@@ -133,11 +133,12 @@ private slots:
         QVERIFY(course_.isValid());
         QVERIFY(listener_.ok());
         if (!listener_.udpBound())
-            qWarning("UDP port 3478 on 127.0.0.1 is taken: WebRTC is checked by its candidates only");
+            qWarning(
+                "UDP port 3478 on 127.0.0.1 is taken: WebRTC is checked by its candidates only");
         // The proxy the environment names is the listener: the engine must not use it.
         const QByteArray proxy = "http://127.0.0.1:" + QByteArray::number(listener_.port());
-        for (const char *name : {"http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY",
-                                 "HTTPS_PROXY", "ALL_PROXY"})
+        for (const char *name :
+             {"http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY"})
             qputenv(name, proxy);
         qunsetenv("no_proxy");
         qunsetenv("NO_PROXY");
@@ -194,12 +195,11 @@ private slots:
         const QString home = QUrl::fromLocalFile(homeFolder()).toString();
         QTest::newRow("fetch of /etc/passwd")
             << fetchText.arg(u"file:///etc/passwd"_s, u"root:"_s) << QString() << u"refused"_s;
-        QTest::newRow("XHR of a file in the home folder")
-            << uR"(var x = new XMLHttpRequest();
+        QTest::newRow("XHR of a file in the home folder") << uR"(var x = new XMLHttpRequest();
                    x.onload = () => report(x.responseText.includes('HOME-SECRET') ? 'read' : 'empty');
                    x.onerror = () => report('refused');
                    x.open('GET', '%1/.bashrc'); x.send();)"_s.arg(home)
-            << QString() << u"refused"_s;
+                                                          << QString() << u"refused"_s;
         const QString frame = uR"(var f = document.getElementById('f');
             f.onload = () => { try { report(f.contentDocument.body.innerText.includes('%1')
                 ? 'read' : 'empty'); } catch (e) { report('refused'); } };
@@ -265,8 +265,7 @@ private slots:
                    new EventSource(a + 'events');
                    var f = document.createElement('form'); f.method = 'POST'; f.action = a + 'form';
                    f.target = 'sink'; document.body.appendChild(f); f.submit();
-                   setTimeout(() => report('refused'), 3000);)"_s
-                   .arg(local);
+                   setTimeout(() => report('refused'), 3000);)"_s.arg(local);
         QTest::newRow("redirect with data in the address")
             << uR"(setTimeout(() => report('refused'), 3000);
                    location.replace('http://%1/?secret');)"_s.arg(local);
@@ -307,27 +306,24 @@ private slots:
                    .arg(local)
             << QString();
         QTest::newRow("page-wide click handler opens mailto")
-            << text
-            << uR"(document.addEventListener('click',
+            << text << uR"(document.addEventListener('click',
                    () => { location = 'mailto:probe@example.org?body=secret'; });)"_s
             << QString();
         QTest::newRow("page-wide click handler opens an unknown scheme")
-            << text
-            << uR"(document.addEventListener('click',
+            << text << uR"(document.addEventListener('click',
                    () => { location = 'talvprobe:run-something'; });)"_s
             << QString();
         QTest::newRow("link with an unknown scheme")
             << link.arg(u"talvprobe:run-something"_s) << QString() << QString();
-        QTest::newRow("link to smb") << link.arg(u"smb://127.0.0.1/share"_s) << QString()
-                                     << QString();
+        QTest::newRow("link to smb")
+            << link.arg(u"smb://127.0.0.1/share"_s) << QString() << QString();
         QTest::newRow("link whose handler goes elsewhere")
             << link.arg(u"http://127.0.0.1:9/chosen"_s)
             << uR"(document.getElementById('target').addEventListener('click', e => {
                    e.preventDefault(); location = 'http://127.0.0.1:9/other?secret'; });)"_s
             << QString();
-        QTest::newRow("link followed by the user")
-            << link.arg(u"http://127.0.0.1:9/chosen"_s) << QString()
-            << u"http://127.0.0.1:9/chosen"_s;
+        QTest::newRow("link followed by the user") << link.arg(u"http://127.0.0.1:9/chosen"_s)
+                                                   << QString() << u"http://127.0.0.1:9/chosen"_s;
         QTest::newRow("mailto link followed by the user")
             << link.arg(u"mailto:teacher@example.org"_s) << QString()
             << u"mailto:teacher@example.org"_s;

@@ -308,9 +308,8 @@ private slots:
         QTest::newRow("typed arrays")
             << u"var kept = []; setInterval(function () { for (var i = 0; i < 4; i++) {"
                u" var b = new Uint8Array(16 << 20); b.fill(1); kept.push(b); } }, 50);"_s;
-        QTest::newRow("script objects")
-            << u"var kept = []; setTimeout(function () { for (;;)"
-               u" kept.push(new Array(100000).fill(1.5)); }, 100);"_s;
+        QTest::newRow("script objects") << u"var kept = []; setTimeout(function () { for (;;)"
+                                           u" kept.push(new Array(100000).fill(1.5)); }, 100);"_s;
     }
 
     void growingPage_isStoppedFarBelowTheMachinesMemory()
