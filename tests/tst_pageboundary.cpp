@@ -1,7 +1,6 @@
 #include "Application.h"
 #include "Look.h"
 #include "PageBoundary.h"
-#include "RadioGroup.h"
 #include "Unit1.h"
 #include "Unit3.h"
 #include "WebBrowser.h"
@@ -153,9 +152,7 @@ private slots:
         QVERIFY(cwd_->ok());
         QVERIFY(MainWindow::Open());
 
-        Form3->Group(0)->SetItemIndex(2);
-        Form3->Group(9)->SetItemIndex(3);
-        Form3->Pages()->setCurrentIndex(9);
+        MainWindow::GiveAnswers();
     }
 
     void cleanupTestCase()
@@ -164,9 +161,7 @@ private slots:
         // and nothing was heard in all the rows.
         QVERIFY(MainWindow::ClickEntryAndWait(GoodEntry));
         QCOMPARE(view()->title(), CourseFolder::title(u"A"_s, u"2"_s));
-        QCOMPARE(Form3->Answers()[0], 2);
-        QCOMPARE(Form3->Answers()[9], 3);
-        QCOMPARE(Form3->Pages()->currentIndex(), 9);
+        QVERIFY(MainWindow::AnswersKept());
         QVERIFY2(allHeard_.isEmpty(), qPrintable(allHeard_.join(u'\n')));
         cwd_.reset();
     }
@@ -390,9 +385,7 @@ private slots:
 private:
     bool writePage(const QByteArray &content)
     {
-        QFile file(course_.path() + u"/htm/metoduk.htm"_s);
-        return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-            && file.write(content) == content.size();
+        return course_.writePage(u"metoduk.htm"_s, content);
     }
 
     CourseFolder course_{u"A"_s};
