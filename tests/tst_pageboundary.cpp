@@ -319,6 +319,9 @@ private slots:
             << QString();
         QTest::newRow("link followed by the user") << link.arg(u"http://127.0.0.1:9/chosen"_s)
                                                    << QString() << u"http://127.0.0.1:9/chosen"_s;
+        QTest::newRow("link followed with the keyboard")
+            << link.arg(u"http://127.0.0.1:9/by-key"_s) << QString()
+            << u"http://127.0.0.1:9/by-key"_s;
         QTest::newRow("mailto link followed by the user")
             << link.arg(u"mailto:teacher@example.org"_s) << QString()
             << u"mailto:teacher@example.org"_s;
@@ -341,7 +344,14 @@ private slots:
         const qreal zoom = view()->page()->zoomFactor();
         const QPoint at(qRound(box[0].toDouble() * zoom), qRound(box[1].toDouble() * zoom));
         QWidget *target = view()->focusProxy() ? view()->focusProxy() : view();
-        QTest::mouseClick(target, Qt::LeftButton, {}, at);
+        if (QByteArray(QTest::currentDataTag()).contains("keyboard")) {
+            // The link has the focus, as after Tab; the user presses Enter.
+            runScript(u"document.getElementById('target').focus()"_s);
+            target->setFocus();
+            QTest::keyClick(target, Qt::Key_Return);
+        } else {
+            QTest::mouseClick(target, Qt::LeftButton, {}, at);
+        }
 
         if (opened.isEmpty()) {
             QTRY_VERIFY_WITH_TIMEOUT(Form1->Browser()->Refusal() != nullptr, 10000);
