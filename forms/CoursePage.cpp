@@ -1,5 +1,6 @@
 #include "CoursePage.h"
 
+#include "PageBoundary.h"
 #include "PageNotes.h"
 
 #include <QAction>
@@ -35,10 +36,27 @@ void nameActions(QWebEnginePage &page)
 
 } // namespace
 
-CoursePage::CoursePage(QWebEngineProfile *profile, QObject *parent)
+CoursePage::CoursePage(QWebEngineProfile *profile, PageBoundary *boundary, QObject *parent)
     : QWebEnginePage(profile, parent)
+    , boundary_(boundary)
 {
     nameActions(*this);
+}
+
+void CoursePage::Retire()
+{
+    retired_ = true;
+    if (dialog_) {
+        dialog_->reject();
+        return; // runDialog deletes the object once the dialog has returned
+    }
+    deleteLater();
+}
+
+void CoursePage::CloseDialog()
+{
+    if (dialog_)
+        dialog_->reject();
 }
 
 QWidget *CoursePage::dialogParent() const
@@ -47,13 +65,39 @@ QWidget *CoursePage::dialogParent() const
     return view ? view->window() : nullptr;
 }
 
+bool CoursePage::runDialog(QDialog &dialog)
+{
+    if (retired_)
+        return false;
+    emit Asked();
+    QWidget *window = dialogParent();
+    // The title picture is never covered and the test window never interrupted:
+    // a dialog then would also nest its loop inside theirs.
+    if (retired_ || !window || !window->isVisible()
+        || window->testAttribute(Qt::WA_DontShowOnScreen)) {
+        heldBack_ = !retired_;
+        return false;
+    }
+    dialog_ = &dialog;
+    emit DialogOpened();
+    const int result = dialog.exec();
+    dialog_ = nullptr;
+    emit DialogClosed();
+    if (retired_) {
+        // Posted now, the deletion waits until the engine's call has returned.
+        deleteLater();
+        return false;
+    }
+    return result == QDialog::Accepted;
+}
+
 void CoursePage::javaScriptAlert(const QUrl &, const QString &msg)
 {
     QMessageBox box(QMessageBox::Information, PageNotes::DialogTitle(), msg, QMessageBox::NoButton,
                     dialogParent());
     box.setTextFormat(Qt::PlainText);
     box.setEscapeButton(box.addButton(OkText, QMessageBox::AcceptRole));
-    box.exec();
+    runDialog(box);
 }
 
 bool CoursePage::javaScriptConfirm(const QUrl &, const QString &msg)
@@ -64,8 +108,8 @@ bool CoursePage::javaScriptConfirm(const QUrl &, const QString &msg)
     QPushButton *ok = box.addButton(OkText, QMessageBox::AcceptRole);
     box.setEscapeButton(box.addButton(CancelText, QMessageBox::RejectRole));
     box.setDefaultButton(ok);
-    box.exec();
-    return box.clickedButton() == ok;
+    runDialog(box);
+    return !retired_ && box.clickedButton() == ok;
 }
 
 bool CoursePage::javaScriptPrompt(const QUrl &, const QString &msg, const QString &defaultValue,
@@ -80,8 +124,21 @@ bool CoursePage::javaScriptPrompt(const QUrl &, const QString &msg, const QStrin
     dialog.setTextValue(defaultValue);
     dialog.setOkButtonText(OkText);
     dialog.setCancelButtonText(CancelText);
-    if (dialog.exec() != QDialog::Accepted)
+    if (!runDialog(dialog))
         return false;
     *result = dialog.textValue();
     return true;
+}
+
+bool CoursePage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
+{
+    return !retired_ && boundary_->AcceptNavigation(url, type, isMainFrame);
+}
+
+// No page opens windows of its own; asking is counted like a box.
+QWebEnginePage *CoursePage::createWindow(WebWindowType)
+{
+    if (!retired_)
+        emit Asked();
+    return nullptr;
 }

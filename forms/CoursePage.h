@@ -1,27 +1,63 @@
 #pragma once
 
+#include <QPointer>
 #include <QWebEnginePage>
+
+class PageBoundary;
+class QDialog;
 
 // The page object the page area loads course pages into. It lasts while its
 // renderer stays healthy; a page that hangs or kills its renderer gets a new
 // one (see TWebBrowser).
 //
 // A page's script dialogs (alert, confirm, prompt) are the program's own:
-// Russian, titled with its name and modal over its window.
+// Russian, titled with its name and modal over its window. The engine waits
+// for each answer inside a nested event loop, so a page object with an open
+// dialog is never deleted under it: Retire() closes the dialog and the object
+// goes once the dialog has returned to the engine.
 class CoursePage final : public QWebEnginePage
 {
     Q_OBJECT
 
 public:
-    CoursePage(QWebEngineProfile *profile, QObject *parent);
+    CoursePage(QWebEngineProfile *profile, PageBoundary *boundary, QObject *parent);
     Q_DISABLE_COPY_MOVE(CoursePage)
+
+    // Ends the page object: its dialog, if one is open, closes, and the object
+    // deletes itself as soon as nothing of its own is on the stack.
+    void Retire();
+
+    // Closes the page's open dialog, if any, as if the student had cancelled it.
+    void CloseDialog();
+
+    // A dialog the page asked for while its window was not on the screen (the
+    // title picture or the test window showed) was answered with nothing; the
+    // page area shows the page again once its window is back.
+    bool HeldBackADialog() const { return heldBack_; }
+    void ForgetHeldBackDialog() { heldBack_ = false; }
+
+signals:
+    // The page asked for a box or a window of its own.
+    void Asked();
+    // One of its dialogs opened or closed; time in between is the user's.
+    void DialogOpened();
+    void DialogClosed();
 
 protected:
     void javaScriptAlert(const QUrl &securityOrigin, const QString &msg) override;
     bool javaScriptConfirm(const QUrl &securityOrigin, const QString &msg) override;
     bool javaScriptPrompt(const QUrl &securityOrigin, const QString &msg,
                           const QString &defaultValue, QString *result) override;
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
+    QWebEnginePage *createWindow(WebWindowType type) override;
 
 private:
     QWidget *dialogParent() const;
+    // Runs dialog modally; false when it was not shown or not accepted.
+    bool runDialog(QDialog &dialog);
+
+    PageBoundary *boundary_;
+    QPointer<QDialog> dialog_;
+    bool retired_ = false;
+    bool heldBack_ = false;
 };

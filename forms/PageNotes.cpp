@@ -11,6 +11,13 @@ QString note(const QString &heading, const QString &body)
     return u"<h2>%1</h2>%2"_s.arg(heading, body);
 }
 
+// A page's address can be long and carry anything; a note shows its start.
+QString shortAddress(const QString &address)
+{
+    constexpr qsizetype Shown = 80;
+    return address.size() <= Shown ? address : address.left(Shown - 1) + u'…';
+}
+
 } // namespace
 
 QString DialogTitle()
@@ -72,6 +79,46 @@ QString RendererGoneReport(const QString &file, const QString &reason)
 QString DownloadRefused(const QString &fileName)
 {
     return u"Программа не сохраняет файлы, поэтому файл «%1» не загружен."_s.arg(fileName);
+}
+
+QString OutsideCourse(const QString &file)
+{
+    return u"Страница ссылается на файл вне папки курса (%1); программа его не открывает."_s.arg(
+        shortAddress(file));
+}
+
+QString UnknownScheme(const QString &address)
+{
+    return u"Адрес «%1» не открыт: программа не запускает другие программы по ссылкам страниц."_s
+        .arg(shortAddress(address));
+}
+
+QString LeavingWithoutClick(const QString &address)
+{
+    return u"Переход на «%1» отменён: страница может вести за пределы курса только по вашему "
+           u"щелчку на ссылке."_s.arg(shortAddress(address));
+}
+
+QString NoProgramFor(const QString &address)
+{
+    return u"Не удалось открыть «%1»: для таких адресов на этом компьютере нет программы."_s.arg(
+        shortAddress(address));
+}
+
+QString AskingPageNote()
+{
+    return note(u"Страница остановлена"_s,
+                u"<p>Страница раз за разом открывала окна сообщений, загрузки или новые окна, "
+                u"поэтому она остановлена.</p>"
+                u"<p>Остальные разделы курса работают: выберите раздел в дереве слева.</p>"_s);
+}
+
+QString LargePageNote(qint64 limitMiB)
+{
+    return note(u"Страница остановлена"_s,
+                u"<p>Страница заняла больше %1 МБ памяти, поэтому она остановлена.</p>"
+                u"<p>Остальные разделы курса работают: выберите раздел в дереве слева.</p>"_s.arg(
+                    limitMiB));
 }
 
 } // namespace PageNotes

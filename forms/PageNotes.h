@@ -27,4 +27,17 @@ QString RendererGoneReport(const QString &file, const QString &reason);
 // Said when a page offers a file to save.
 QString DownloadRefused(const QString &fileName);
 
+// Short notes under the page about what a page was refused; plain text.
+QString OutsideCourse(const QString &file);
+QString UnknownScheme(const QString &address);
+QString LeavingWithoutClick(const QString &address);
+QString NoProgramFor(const QString &address);
+
+// The note shown instead of a page that asked for boxes, files or windows
+// again and again.
+QString AskingPageNote();
+
+// The note shown instead of a page that grew past the memory limit.
+QString LargePageNote(qint64 limitMiB);
+
 } // namespace PageNotes

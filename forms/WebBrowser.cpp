@@ -3,6 +3,7 @@
 #include "CoursePage.h"
 #include "FindBar.h"
 #include "FreedMemory.h"
+#include "PageBoundary.h"
 #include "PageMenu.h"
 #include "PageNotes.h"
 #include "PagePath.h"
@@ -43,6 +44,15 @@ constexpr int PagesPerPageObject = 50;
 constexpr int AfterLoadTrimMs = 1000;
 constexpr int ReaderTrimIntervalMs = 2000;
 
+// A page that asks for more boxes, files or windows than this within a few
+// seconds of its own time is stopped. A course page's dialogs answer the
+// student's actions, one at a time; three in a row is the most seen.
+constexpr int AsksLimit = 5;
+constexpr qint64 AsksWindowMs = 5000;
+
+// How long a refusal stays under the page.
+constexpr int RefusalShownMs = 10000;
+
 } // namespace
 
 TWebBrowser::TWebBrowser(QWidget *parent)
@@ -52,7 +62,9 @@ TWebBrowser::TWebBrowser(QWidget *parent)
     , profile_(new QWebEngineProfile(this))
     , stack_(new QStackedLayout)
     , view_(new QWebEngineView(this))
+    , boundary_(new PageBoundary(profile_, view_))
     , note_(new QLabel(this))
+    , refusal_(new QLabel(this))
     , zoom_(new PageZoom(view_, this))
     , findBar_(new FindBar(this))
 {
@@ -66,6 +78,7 @@ TWebBrowser::TWebBrowser(QWidget *parent)
             returnMemory_.start(ReaderTrimIntervalMs);
     });
     connect(profile_, &QWebEngineProfile::downloadRequested, this, &TWebBrowser::refuseDownload);
+    connect(boundary_, &PageBoundary::Refused, this, &TWebBrowser::showRefusal);
 
     view_->setObjectName(u"PageView"_s);
     view_->setAccessibleName(u"Страница раздела"_s);
@@ -80,6 +93,17 @@ TWebBrowser::TWebBrowser(QWidget *parent)
     note_->setBackgroundRole(QPalette::Base);
     note_->setAutoFillBackground(true);
 
+    refusal_->setObjectName(u"PageRefusal"_s);
+    refusal_->setAccessibleName(u"Сообщение о запрете"_s);
+    refusal_->setTextFormat(Qt::PlainText);
+    refusal_->setWordWrap(true);
+    refusal_->setMargin(6);
+    refusal_->setFrameShape(QFrame::StyledPanel);
+    refusal_->hide();
+    hideRefusal_.setSingleShot(true);
+    hideRefusal_.setInterval(RefusalShownMs);
+    connect(&hideRefusal_, &QTimer::timeout, refusal_, &QWidget::hide);
+
     stack_->addWidget(view_);
     stack_->addWidget(note_);
     setFocusProxy(view_);
@@ -89,6 +113,7 @@ TWebBrowser::TWebBrowser(QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addLayout(stack_);
+    column->addWidget(refusal_);
     column->addWidget(findBar_);
     auto *find = new QAction(this);
     find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
@@ -110,6 +135,19 @@ TWebBrowser::~TWebBrowser()
 
 void TWebBrowser::Navigate(const QString &pagePath)
 {
+    // Held back dialogs of the first page are asked for again once the main
+    // window is on the screen.
+    if (!window_ && window() != this) {
+        window_ = window();
+        window_->installEventFilter(this);
+    }
+    boundary_->SetCoursePage(pagePath);
+    refusal_->hide();
+    if (downloadBox_)
+        downloadBox_->close();
+    asks_.clear();
+    dialogMs_ = 0;
+    pageClock_.start();
     url_ = PageUrl(pagePath);
     sinceRecovery_.invalidate();
     chosenPageLoading_ = true;
@@ -140,6 +178,11 @@ QLabel *TWebBrowser::Note() const
     return stack_->currentWidget() == note_ ? note_ : nullptr;
 }
 
+QLabel *TWebBrowser::Refusal() const
+{
+    return refusal_->isVisible() ? refusal_ : nullptr;
+}
+
 void TWebBrowser::loadInCurrentPage()
 {
     // A renderer that has shown many pages keeps what its script engine and
@@ -165,7 +208,7 @@ void TWebBrowser::loadInFreshPage()
 // A new page object gets a renderer process of its own.
 CoursePage *TWebBrowser::replacePage()
 {
-    auto *page = new CoursePage(profile_, this);
+    auto *page = new CoursePage(profile_, boundary_, this);
     pagesInPage_ = 0;
     connect(page, &QWebEnginePage::loadFinished, this, &TWebBrowser::explainFailedLoad);
     connect(page, &QWebEnginePage::loadFinished, this, &TWebBrowser::forgetEarlierPages);
@@ -174,14 +217,37 @@ CoursePage *TWebBrowser::replacePage()
             [this] { returnMemory_.start(AfterLoadTrimMs); });
     auto *watchdog = new PageWatchdog(page);
     connect(watchdog, &PageWatchdog::Unresponsive, this, &TWebBrowser::stopUnresponsivePage);
+    connect(watchdog, &PageWatchdog::TooLarge, this, [this, page] {
+        if (page == page_)
+            stopPage(PageNotes::LargePageNote(PageWatchdog::MemoryLimitMiB));
+    });
+    connect(watchdog, &PageWatchdog::EndedUnderDialog, page, &CoursePage::CloseDialog);
+    connect(page, &CoursePage::DialogOpened, watchdog, &PageWatchdog::Hold);
+    connect(page, &CoursePage::DialogClosed, watchdog, &PageWatchdog::Release);
+    connect(page, &CoursePage::DialogOpened, this, [this, page] {
+        if (page == page_)
+            dialogClock_.start();
+    });
+    connect(page, &CoursePage::DialogClosed, this, [this] {
+        if (dialogClock_.isValid())
+            dialogMs_ += dialogClock_.elapsed();
+        dialogClock_.invalidate();
+    });
+    connect(page, &CoursePage::Asked, this, [this, page] {
+        if (page == page_)
+            pageAsked();
+    });
 
     view_->setPage(page);
     zoom_->SetPage(page);
     findBar_->SetPage(page);
     // Deleting the old page ends its renderer, hung or not. Later, not now:
-    // this may run inside one of the old page's own signals.
+    // this may run inside one of the old page's own signals or dialogs.
     if (page_)
-        page_->deleteLater();
+        page_->Retire();
+    if (downloadBox_)
+        downloadBox_->close();
+    dialogClock_.invalidate();
     page_ = page;
     return page;
 }
@@ -238,26 +304,71 @@ void TWebBrowser::stopUnresponsivePage()
 {
     if (sender() && sender()->parent() != page_)
         return;
+    stopPage(PageNotes::UnresponsiveNote());
+}
+
+void TWebBrowser::stopPage(const QString &note)
+{
     ++navigation_;
     replacePage();
-    showNote(PageNotes::UnresponsiveNote());
+    showNote(note);
 }
 
 void TWebBrowser::refuseDownload(QWebEngineDownloadRequest *download)
 {
     // A request that is not accepted writes nothing; cancelling says so at once.
     download->cancel();
-    const QString text = PageNotes::DownloadRefused(download->downloadFileName());
-    // Told from the event loop, not from inside the engine's request.
-    QMetaObject::invokeMethod(
-        this,
-        [this, text] {
-            QMessageBox box(QMessageBox::Information, PageNotes::DialogTitle(), text,
-                            QMessageBox::Ok, window());
-            box.setTextFormat(Qt::PlainText);
-            box.exec();
-        },
-        Qt::QueuedConnection);
+    if (!page_ || download->page() != page_)
+        return;
+    pageAsked();
+    // One box until the student has read it; it goes with its page.
+    if (downloadBox_)
+        return;
+    // Opened, not run: a loop of its own would nest inside the engine's request.
+    auto *box = new QMessageBox(QMessageBox::Information, PageNotes::DialogTitle(),
+                                PageNotes::DownloadRefused(download->downloadFileName()),
+                                QMessageBox::Ok, window());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setTextFormat(Qt::PlainText);
+    downloadBox_ = box;
+    box->open();
+}
+
+void TWebBrowser::showRefusal(const QString &text)
+{
+    refusal_->setText(text);
+    refusal_->show();
+    hideRefusal_.start();
+    pageAsked();
+}
+
+qint64 TWebBrowser::pageTime() const
+{
+    return pageClock_.elapsed() - dialogMs_ - (dialogClock_.isValid() ? dialogClock_.elapsed() : 0);
+}
+
+void TWebBrowser::pageAsked()
+{
+    if (!page_ || Note())
+        return;
+    const qint64 now = pageTime();
+    asks_.append(now);
+    while (asks_.first() < now - AsksWindowMs)
+        asks_.removeFirst();
+    if (asks_.size() > AsksLimit) {
+        asks_.clear();
+        stopPage(PageNotes::AskingPageNote());
+    }
+}
+
+bool TWebBrowser::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == window_ && event->type() == QEvent::Show && page_ && page_->HeldBackADialog()
+        && !window_->testAttribute(Qt::WA_DontShowOnScreen)) {
+        page_->ForgetHeldBackDialog();
+        page_->triggerAction(QWebEnginePage::Reload);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TWebBrowser::showPageMenu(const QPoint &position)

@@ -9,6 +9,8 @@
 
 class CoursePage;
 class FindBar;
+class PageBoundary;
+class QMessageBox;
 class PageZoom;
 class QLabel;
 class QStackedLayout;
@@ -19,7 +21,10 @@ class QWebEngineView;
 // The main window's page area. It shows one course page at a time and keeps
 // the viewer usable whatever a page does: a page that hangs is stopped and
 // explained, a renderer that dies is started again once, and files a page
-// offers for saving are refused, as the program writes nothing to disk.
+// offers for saving are refused, as the program writes nothing to disk. What
+// a page may read, send and start is its PageBoundary's to say; a page that
+// asks for boxes, files or windows again and again, or grows past the memory
+// limit, is stopped.
 class TWebBrowser final : public QWidget
 {
     Q_OBJECT
@@ -39,6 +44,12 @@ public:
     // while a page is shown.
     QLabel *Note() const;
 
+    // The line under the page that says what a page was refused last, or null
+    // while there is nothing to say.
+    QLabel *Refusal() const;
+
+    const PageBoundary *Boundary() const { return boundary_; }
+
 signals:
     // A page could not be shown; the text is for the error report.
     void PageFailed(const QString &message);
@@ -52,13 +63,23 @@ private:
     void forgetEarlierPages(bool ok);
     void rendererGone(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode);
     void stopUnresponsivePage();
+    void stopPage(const QString &note);
     void refuseDownload(QWebEngineDownloadRequest *download);
+    void showRefusal(const QString &text);
+    void pageAsked();
+    qint64 pageTime() const;
     void showPageMenu(const QPoint &position);
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     QWebEngineProfile *profile_;
     QStackedLayout *stack_;
     QWebEngineView *view_;
+    PageBoundary *boundary_;
     QLabel *note_;
+    QLabel *refusal_;
+    QTimer hideRefusal_;
+    QPointer<QMessageBox> downloadBox_; // one at a time, and only for the page shown
+    QPointer<QWidget> window_;          // watched for coming on the screen
     PageZoom *zoom_;
     FindBar *findBar_;
     QPointer<CoursePage> page_;
@@ -68,4 +89,11 @@ private:
     int pagesInPage_ = 0;         // pages the current page object has shown
     quint64 navigation_ = 0;      // counts page requests, so a late answer to an old one is ignored
     bool chosenPageLoading_ = false; // the page last chosen has not finished loading yet
+
+    // What the page asked for since its section was chosen, on a clock that
+    // stands while one of its dialogs waits for the user.
+    QElapsedTimer pageClock_;
+    QElapsedTimer dialogClock_;
+    qint64 dialogMs_ = 0;
+    QList<qint64> asks_;
 };

@@ -3,6 +3,7 @@
 #include "X11.h"
 
 #include "Application.h"
+#include "PageBoundary.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -30,6 +31,15 @@ void PrepareWebEngineEnvironment()
     // The engine builds its accessibility tree only while a reader asks.
     if (!qEnvironmentVariableIsSet("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY"))
         qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", QByteArrayLiteral("1"));
+
+    // The page's boundary needs switches of the engine's own. The engine reads
+    // them from this variable or from the arguments after --webEngineArgs, and
+    // ignores the arguments once the variable is set, so the variable it is:
+    // what the user put there stays, and ours come last, where they win.
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").trimmed();
+    if (!flags.isEmpty())
+        flags += ' ';
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags + PageBoundary::ChromiumSwitches());
 
     // The engine describes its graphics set-up on every start; a user who
     // starts the program from a terminal has no use for it.

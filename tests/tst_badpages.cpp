@@ -151,6 +151,13 @@ private slots:
                     u"<a id=\"away\" href=\"%1\">away</a><script>"
                     u"document.getElementById('away').click();</script>"_s.arg(DeadAddress))
             << QString();
+        QTest::newRow("page that embeds itself")
+            << html(u"self"_s, u"<iframe src=\"metoduk.htm\"></iframe>"_s) << u"self"_s;
+        QTest::newRow("page that embeds itself with a new address each time")
+            << html(u"self again"_s,
+                    u"<script>document.write('<iframe src=\"metoduk.htm?' + "
+                    u"(Number(location.search.slice(1)) + 1) + '\"></iframe>');</script>"_s)
+            << u"self again"_s;
         QTest::newRow("script that never ends")
             << html(u"endless"_s, u"<script>for (;;) {}</script>"_s) << QString();
     }

@@ -24,3 +24,10 @@ CourseFolder::CourseFolder(const QString &marker, const QString &subfolder)
     }
     valid_ = true;
 }
+
+bool CourseFolder::writePage(const QString &name, const QByteArray &content) const
+{
+    QFile file(path_ + QStringLiteral("/htm/") + name);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        && file.write(content) == content.size();
+}

@@ -13,6 +13,8 @@ public:
     explicit CourseFolder(const QString &marker, const QString &subfolder = QString());
 
     bool isValid() const { return valid_; }
+    // Puts content in htm/name, in place of what was there.
+    bool writePage(const QString &name, const QByteArray &content) const;
     QString path() const { return path_; }
     static QString title(const QString &marker, const QString &page)
     {

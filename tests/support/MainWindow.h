@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Application.h"
+#include "RadioGroup.h"
 #include "Unit1.h"
 #include "Unit3.h"
 #include "WebBrowser.h"
@@ -39,6 +40,21 @@ inline bool ClickEntryAndWait(int index)
     Gui::LoadWaiter load(Form1->Browser()->View());
     ClickEntry(index);
     return load.wait();
+}
+
+// Answers and a tab of the test window, given before a test tries to break
+// the program and looked for afterwards.
+inline void GiveAnswers()
+{
+    Form3->Group(0)->SetItemIndex(2);
+    Form3->Group(9)->SetItemIndex(3);
+    Form3->Pages()->setCurrentIndex(9);
+}
+
+inline bool AnswersKept()
+{
+    return Form3->Answers()[0] == 2 && Form3->Answers()[9] == 3
+        && Form3->Pages()->currentIndex() == 9;
 }
 
 } // namespace MainWindow

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QMutex>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <QWebEnginePage>
+#include <QWebEngineUrlRequestInterceptor>
+
+class QWebEngineProfile;
+class QWebEngineView;
+
+// What a course page may read, send and start. A course folder comes from
+// anywhere (a USB stick, a network share, a colleague), so its pages are held
+// to this, and this is the one place that says it:
+//
+// - A page reads files inside the course folder and nothing else. The course
+//   folder is the folder that holds the htm folder of the section page chosen
+//   last, that is the program's current directory when the section was chosen.
+//   Symbolic links count by where they lead. A course folder that is the root
+//   folder holds everything: a course there is the whole disk's.
+// - A page sends nothing anywhere: every address that is not a file in the
+//   course folder or the engine's and the program's own (data:, blob:, qrc:,
+//   about:) is refused, whatever kind of request asks for it (a navigation,
+//   fetch, a WebSocket, a frame, a picture). Behind that, the engine itself is
+//   started with a proxy on a closed local port that nothing bypasses, so no
+//   connection and no name lookup leaves the process, whatever the proxy
+//   variables of the environment say, and WebRTC uses no UDP.
+// - A page starts no program. An address of an unknown kind (smb:, a made-up
+//   scheme) is refused with a note. http, https and mailto addresses leave the
+//   page area for the desktop's browser or mail program only on the user's
+//   own click on a link to that very address: the link under the mouse when
+//   the button went down (or the focused link when Enter was pressed) is asked
+//   for by a script of the program's own, which the page cannot see, and the
+//   navigation goes out only when it asks for that link's address within a
+//   moment of the press. A script, a redirect, a timer or a page-wide click
+//   handler navigates to an address of its own, or without a press, and is
+//   refused with a note.
+class PageBoundary final : public QWebEngineUrlRequestInterceptor
+{
+    Q_OBJECT
+
+public:
+    // The engine's command-line switches that draw the part of the boundary no
+    // request passes through (WebRTC, name lookups, the engine's own traffic).
+    // They contain no spaces: the engine splits its variable at each one.
+    static QByteArray ChromiumSwitches();
+
+    // Guards every page of profile, and watches view for the user's presses.
+    PageBoundary(QWebEngineProfile *profile, QWebEngineView *view);
+    Q_DISABLE_COPY_MOVE(PageBoundary)
+
+    // Sets the course folder from the path of the section page chosen.
+    void SetCoursePage(const QString &pagePath);
+    QString CourseFolder() const;
+
+    // Whether a page may read the file url names.
+    bool MayRead(const QUrl &url) const;
+
+    // A page's own navigation: true lets it happen in the page area.
+    bool AcceptNavigation(const QUrl &url, QWebEnginePage::NavigationType type, bool isMainFrame);
+
+    void interceptRequest(QWebEngineUrlRequestInfo &info) override;
+
+signals:
+    // A page was refused something the user should know of; the text is Russian.
+    void Refused(const QString &note);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void askForLink(const QString &script);
+    void leaveOnUserClick(const QUrl &url);
+    void decideWaiting();
+    void open(const QUrl &url);
+
+    QWebEngineView *view_;
+    mutable QMutex folderLock_; // the engine may ask from a thread of its own
+    QString folder_;            // canonical; empty until a page is chosen
+
+    // The user's last press on the page and the link it was on.
+    QElapsedTimer pressed_;
+    quint64 press_ = 0;
+    bool linkKnown_ = false;
+    QUrl link_;
+    QUrl waiting_; // an address to leave for, asked for before the link was known
+};

@@ -1,0 +1,345 @@
+#include "Application.h"
+#include "Look.h"
+#include "Unit1.h"
+#include "Unit3.h"
+#include "WebBrowser.h"
+#include "support/CourseFolder.h"
+#include "support/CurrentDirectory.h"
+#include "support/Gui.h"
+#include "support/MainWindow.h"
+
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <csignal>
+#include <functional>
+#include <memory>
+#include <utility>
+
+#include <sys/types.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+// A page's dialogs, boxes and appetite against the viewer: a dialog is never
+// taken for a hang and nothing done to it ends the program, and a page that
+// keeps asking or keeps growing is stopped while the tree goes on working.
+namespace {
+
+constexpr int BadEntry = 1;  // Методические указания -> metoduk.htm
+constexpr int GoodEntry = 4; // Лабораторная работа №2 -> 2.htm
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int ClickShowsPageMs = 10000;
+#else
+constexpr int ClickShowsPageMs = 2000;
+#endif
+
+QWebEngineView *view()
+{
+    return Form1->Browser()->View();
+}
+
+QByteArray html(const QString &body)
+{
+    return uR"(<!DOCTYPE html><html><head><meta charset="utf-8"><title>waiting</title></head>
+<body>%1</body></html>)"_s.arg(body)
+        .toUtf8();
+}
+
+// The button a user would press to answer: the dialog's "ОК".
+QPushButton *okButton(QWidget *dialog)
+{
+    const QList<QPushButton *> buttons = dialog->findChildren<QPushButton *>();
+    for (QPushButton *button : buttons) {
+        if (button->text() == u"ОК"_s && button->isVisible())
+            return button;
+    }
+    return nullptr;
+}
+
+QString noteText()
+{
+    QLabel *note = Form1->Browser()->Note();
+    return note ? note->text() : QString();
+}
+
+int openBoxes()
+{
+    int open = 0;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QDialog *>(widget) && widget->isVisible())
+            ++open;
+    }
+    return open;
+}
+
+qint64 rendererMiB(qint64 pid)
+{
+    QFile statm(u"/proc/%1/statm"_s.arg(pid));
+    if (pid <= 0 || !statm.open(QIODevice::ReadOnly))
+        return 0;
+    return statm.readLine().split(' ').value(1).toLongLong() * ::sysconf(_SC_PAGESIZE)
+        / (1024 * 1024);
+}
+
+// Watches modal dialogs from a timer, which also runs inside their own loops,
+// and answers each one after holdMs by clicking its "ОК", as a user would.
+// onOpen runs once for each new dialog while it is open.
+class DialogAnswerer
+{
+public:
+    DialogAnswerer(int holdMs, std::function<void(QWidget *)> onOpen = {})
+        : holdMs_(holdMs)
+        , onOpen_(std::move(onOpen))
+    {
+        poll_.setInterval(20);
+        QObject::connect(&poll_, &QTimer::timeout, &poll_, [this] { look(); });
+        poll_.start();
+    }
+
+    int Seen() const { return seen_; }
+    int MostOpenAtOnce() const { return mostOpen_; }
+    // Dialogs that went without being answered.
+    int ClosedByThemselves() const { return closedByThemselves_; }
+
+private:
+    void look()
+    {
+        mostOpen_ = qMax(mostOpen_, openBoxes());
+        QWidget *modal = QApplication::activeModalWidget();
+        // A page's dialog lives on the stack: once closed it may be gone already.
+        if (watching_ && (!current_ || current_ != modal) && !answered_)
+            ++closedByThemselves_;
+        if (!modal) {
+            watching_ = false;
+            current_ = nullptr;
+            return;
+        }
+        if (!watching_ || modal != current_) {
+            watching_ = true;
+            current_ = modal;
+            answered_ = false;
+            ++seen_;
+            open_.start();
+            if (onOpen_)
+                onOpen_(modal);
+            return;
+        }
+        if (!answered_ && open_.elapsed() >= holdMs_) {
+            if (QPushButton *ok = okButton(modal)) {
+                answered_ = true;
+                QTest::mouseClick(ok, Qt::LeftButton);
+            } else {
+                answered_ = true;
+                modal->close();
+            }
+        }
+    }
+
+    int holdMs_;
+    std::function<void(QWidget *)> onOpen_;
+    QTimer poll_;
+    QPointer<QWidget> current_;
+    QElapsedTimer open_;
+    bool answered_ = false;
+    bool watching_ = false;
+    int seen_ = 0;
+    int mostOpen_ = 0;
+    int closedByThemselves_ = 0;
+};
+
+} // namespace
+
+class TestPageLimits : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(course_.isValid());
+        cwd_ = std::make_unique<CurrentDirectory>(course_.path());
+        QVERIFY(cwd_->ok());
+        QFile archive(course_.path() + u"/htm/work.zip"_s);
+        QVERIFY(archive.open(QIODevice::WriteOnly));
+        archive.write("PK\x03\x04 not really a zip");
+        archive.close();
+        QVERIFY(MainWindow::Open());
+
+        MainWindow::GiveAnswers();
+    }
+
+    void cleanupTestCase()
+    {
+        QVERIFY(MainWindow::ClickEntryAndWait(GoodEntry));
+        QCOMPARE(view()->title(), CourseFolder::title(u"A"_s, u"2"_s));
+        QVERIFY(MainWindow::AnswersKept());
+        cwd_.reset();
+    }
+
+    void init() { QVERIFY(MainWindow::ClickEntryAndWait(GoodEntry)); }
+
+    // The page's own dialog waits for the student as long as the student
+    // likes, longer than the watchdog's limit for a silent page; then the page
+    // goes on. Clicks on the page and on the tree meanwhile change nothing.
+    void dialogLeftOpen_isNotAHang_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<int>("holdMs");
+        QTest::addColumn<bool>("clicksWhileOpen");
+        QTest::newRow("alert, 8 s") << u"alert('Подождите')"_s << 8000 << false;
+        QTest::newRow("confirm, 8 s") << u"confirm('Продолжить?')"_s << 8000 << false;
+        QTest::newRow("prompt, 8 s") << u"prompt('Ваше имя', 'студент')"_s << 8000 << false;
+        QTest::newRow("alert of 200 lines, 7 s")
+            << u"alert('строка\\n'.repeat(200))"_s << 7000 << false;
+        QTest::newRow("alert, page and tree clicked, OK after 6 s")
+            << u"alert('Подождите')"_s << 6000 << true;
+    }
+
+    void dialogLeftOpen_isNotAHang()
+    {
+        QFETCH(QString, call);
+        QFETCH(int, holdMs);
+        QFETCH(bool, clicksWhileOpen);
+        QVERIFY(writePage(html(
+            u"<p>Страница с окном</p><script>setTimeout(function () {"
+            u" var answer = %1; document.title = 'answered:' + answer; }, 100);</script>"_s.arg(
+                call))));
+
+        // Through the window system, as the user's clicks come, so that the
+        // dialog's modality applies to them.
+        DialogAnswerer answerer(holdMs, [clicksWhileOpen](QWidget *) {
+            if (!clicksWhileOpen)
+                return;
+            QWindow *window = Form1->windowHandle();
+            QTest::mouseClick(window, Qt::LeftButton, {},
+                              view()->mapTo(Form1, view()->rect().center()));
+            QTreeWidgetItem *entry = Form1->Entry(GoodEntry);
+            QTest::mouseClick(window, Qt::LeftButton, {},
+                              Form1->Tree()->viewport()->mapTo(
+                                  Form1, Form1->Tree()->visualItemRect(entry).center()));
+        });
+        MainWindow::ClickEntry(BadEntry);
+        QTRY_VERIFY_WITH_TIMEOUT(view()->title().startsWith(u"answered:"_s), holdMs + 30000);
+        QCOMPARE(answerer.Seen(), 1);
+        QCOMPARE(answerer.ClosedByThemselves(), 0);
+        QVERIFY2(Form1->Browser()->Note() == nullptr, qPrintable(noteText()));
+        // The watchdog watches again once the dialog is answered.
+        QTest::qWait(1500);
+        QVERIFY(Form1->Browser()->Note() == nullptr);
+        QVERIFY(Form1->isVisible());
+    }
+
+    // A dialog whose renderer dies under it goes with it: the page is shown
+    // again without the student having to answer a question nobody asks.
+    void dialogWhosePageGoes_closesWithIt()
+    {
+        QVERIFY(writePage(html(u"<script>setTimeout(function () { alert('Подождите');"
+                               u" document.title = 'answered'; }, 100);</script>"_s)));
+        // The page shown again asks again; that dialog is answered.
+        bool killed = false;
+        DialogAnswerer answerer(12000, [&killed](QWidget *) {
+            if (!std::exchange(killed, true))
+                ::kill(pid_t(view()->page()->renderProcessPid()), SIGKILL);
+        });
+        MainWindow::ClickEntry(BadEntry);
+        QTRY_VERIFY_WITH_TIMEOUT(killed, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(answerer.ClosedByThemselves(), 1, 10000);
+        MainWindow::ClickEntry(GoodEntry);
+        QTRY_COMPARE_WITH_TIMEOUT(view()->title(), CourseFolder::title(u"A"_s, u"2"_s),
+                                  ClickShowsPageMs * 3);
+    }
+
+    void pageThatKeepsAsking_isStopped_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<int>("holdMs");
+        QTest::newRow("alert after alert")
+            << u"<script>setTimeout(function () { for (;;) alert('Ещё раз'); }, 100);</script>"_s
+            << 100;
+        QTest::newRow("downloads in a loop")
+            << u"<a id=\"get\" href=\"work.zip\">get</a><script>setInterval(function () {"
+               u" document.getElementById('get').click(); }, 20);</script>"_s
+            << 1000;
+        QTest::newRow("windows in a loop")
+            << u"<script>setInterval(function () { window.open('2.htm'); }, 20);</script>"_s << 100;
+        QTest::newRow("redirects out of the course in a loop")
+            << u"<iframe name=\"f\"></iframe><script>setInterval(function () {"
+               u" location.href = 'talvprobe:again'; }, 50);</script>"_s
+            << 100;
+    }
+
+    void pageThatKeepsAsking_isStopped()
+    {
+        QFETCH(QString, body);
+        QFETCH(int, holdMs);
+        QVERIFY(writePage(html(body)));
+        DialogAnswerer answerer(holdMs);
+        MainWindow::ClickEntry(BadEntry);
+        QTRY_VERIFY_WITH_TIMEOUT(Form1->Browser()->Note() != nullptr, 30000);
+        QVERIFY2(noteText().contains(u"остановлена"_s), qPrintable(noteText()));
+        QVERIFY2(answerer.Seen() <= 6, qPrintable(QString::number(answerer.Seen())));
+        QCOMPARE(answerer.MostOpenAtOnce() <= 1, true);
+        QTest::qWait(500);
+        QCOMPARE(openBoxes(), 0);
+
+        MainWindow::ClickEntry(GoodEntry);
+        QTRY_COMPARE_WITH_TIMEOUT(view()->title(), CourseFolder::title(u"A"_s, u"2"_s),
+                                  ClickShowsPageMs);
+        QVERIFY(Form1->Browser()->Note() == nullptr);
+    }
+
+    void growingPage_isStoppedFarBelowTheMachinesMemory_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::newRow("typed arrays")
+            << u"var kept = []; setInterval(function () { for (var i = 0; i < 4; i++) {"
+               u" var b = new Uint8Array(16 << 20); b.fill(1); kept.push(b); } }, 50);"_s;
+        QTest::newRow("script objects") << u"var kept = []; setTimeout(function () { for (;;)"
+                                           u" kept.push(new Array(100000).fill(1.5)); }, 100);"_s;
+    }
+
+    void growingPage_isStoppedFarBelowTheMachinesMemory()
+    {
+        QFETCH(QString, script);
+        QVERIFY(writePage(html(u"<script>%1</script>"_s.arg(script))));
+        qint64 peak = 0;
+        QTimer weigh;
+        weigh.setInterval(50);
+        connect(&weigh, &QTimer::timeout, this,
+                [&] { peak = qMax(peak, rendererMiB(view()->page()->renderProcessPid())); });
+        weigh.start();
+        const QList<Gui::ModalDialog> reports = Gui::closeModalDialogsDuring([&] {
+            MainWindow::ClickEntry(BadEntry);
+            QTRY_VERIFY_WITH_TIMEOUT(Form1->Browser()->Note() != nullptr, 60000);
+        });
+        weigh.stop();
+        Q_UNUSED(reports);
+        qInfo("renderer peak %lld MiB; note: %s", peak, qPrintable(noteText()));
+        QVERIFY2(peak < 3 * 1024, qPrintable(QString::number(peak)));
+
+        MainWindow::ClickEntry(GoodEntry);
+        QTRY_COMPARE_WITH_TIMEOUT(view()->title(), CourseFolder::title(u"A"_s, u"2"_s),
+                                  ClickShowsPageMs);
+    }
+
+private:
+    bool writePage(const QByteArray &content)
+    {
+        return course_.writePage(u"metoduk.htm"_s, content);
+    }
+
+    CourseFolder course_{u"A"_s};
+    std::unique_ptr<CurrentDirectory> cwd_;
+};
+
+TALVERIN_GUI_TEST_MAIN(TestPageLimits)
+#include "tst_pagelimits.moc"
