@@ -64,9 +64,15 @@ class WindowManager:
                     raise RuntimeError(f"{self.name} ended at start ({self.process.returncode})")
                 owner = root.get_full_property(check, X.AnyPropertyType)
                 # The check window is set, and named, when the manager has
-                # taken the screen (not every manager sets a work area).
-                if owner and d.create_resource_object("window", owner.value[0]).get_full_property(
-                        d.intern_atom("_NET_WM_NAME"), X.AnyPropertyType):
+                # taken the screen (not every manager sets a work area); one
+                # that ended before may have left its gone window there.
+                try:
+                    named = owner and d.create_resource_object(
+                        "window", owner.value[0]).get_full_property(
+                            d.intern_atom("_NET_WM_NAME"), X.AnyPropertyType)
+                except error.BadWindow:
+                    named = None
+                if named:
                     time.sleep(0.5)
                     return
                 time.sleep(0.05)
