@@ -44,10 +44,18 @@ QString &homeFolder()
     static QString folder;
     return folder;
 }
-QString &openerLog()
+// The stand-in opener writes to the file named in its environment at launch:
+// each test row gets a file of its own, so that an opener a slow build starts
+// late writes into its own row's file, not the next one's.
+QString openerLog()
 {
-    static QString file;
-    return file;
+    return QString::fromLocal8Bit(qgetenv("TALVERIN_OPENER_LOG"));
+}
+void startOpenerLog()
+{
+    static int row = 0;
+    qputenv("TALVERIN_OPENER_LOG",
+            (homeFolder() + u"/opened-"_s + QString::number(++row) + u".log"_s).toLocal8Bit());
 }
 
 QStringList openerCalls()
@@ -168,7 +176,7 @@ private slots:
 
     void init()
     {
-        QFile::remove(openerLog());
+        startOpenerLog();
         QVERIFY(MainWindow::ClickEntryAndWait(GoodEntry));
     }
 
@@ -359,6 +367,9 @@ private slots:
             QVERIFY2(openerCalls().isEmpty(), qPrintable(openerCalls().join(u'\n')));
         } else {
             QTRY_COMPARE_WITH_TIMEOUT(openerCalls(), QStringList{opened}, 10000);
+            // Once, and nothing after it.
+            QTest::qWait(3000);
+            QCOMPARE(openerCalls(), QStringList{opened});
         }
         // The page stays as it was.
         QCOMPARE(view()->title(), u"result:ready"_s);
@@ -415,11 +426,10 @@ int main(int argc, char *argv[])
     secret.close();
     qputenv("HOME", home.path().toUtf8());
     QTemporaryDir bin;
-    openerLog() = bin.path() + u"/opened.log"_s;
     QFile opener(bin.path() + u"/xdg-open"_s);
     if (!opener.open(QIODevice::WriteOnly))
         return 1;
-    opener.write("#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" + openerLog().toUtf8() + "'\n");
+    opener.write("#!/bin/sh\nprintf '%s\\n' \"$*\" >> \"$TALVERIN_OPENER_LOG\"\n");
     opener.close();
     opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("PATH", bin.path().toUtf8() + ':' + qgetenv("PATH"));
