@@ -19,6 +19,7 @@ ends with exit status 1.
 
 import argparse
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -254,6 +255,7 @@ class DesktopCheck:
                 self.program.wait()
             if self.manager:
                 self.manager.stop()
+            shutil.rmtree(course, ignore_errors=True)
         print(f"--   {self.args.wm}: {'all well' if not self.failures else f'{len(self.failures)} failed'}",
               flush=True)
         return 1 if self.failures else 0
