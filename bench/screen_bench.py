@@ -1,13 +1,16 @@
 #!/usr/bin/python3
 """What the user sees: the program, its floors and a browser, timed on the screen.
 
-Runs on an X display without a window manager of its own, in a D-Bus session
-(tools/dev.sh bench starts both with Xvfb). Starts openbox, then, in
+Runs on an X display without a window manager of its own (tools/dev.sh bench
+starts one with Xvfb). Starts openbox, then, in
 interleaved rounds, each subject in a fresh process: clicks through XTEST from
 this process and polls the screen's pixels until the expected picture is
 there. The expected pictures come from one warm-up round per subject, taken
 once the screen has settled. Then, under each window manager of --desktops in
-turn, the program beside the bare view floor the same way.
+turn, in a D-Bus session of their own (GNOME's and KDE's managers want one),
+the program beside the bare view floor the same way. The first part has no
+session bus: the browser switches accessibility on for a bus it finds, and
+the program's memory would then be measured as with a screen reader.
 
     screen_bench.py BUILD_DIR [--runs N] [--switches N] [--test-openings N]
                     [--desktops openbox,xfwm4,mutter,kwin] [--desktop-runs N]
@@ -18,6 +21,7 @@ display.
 """
 
 import argparse
+import contextlib
 import os
 import re
 import shutil
@@ -478,11 +482,28 @@ def main():
             growth = bench.growth(program) if args.switches > 10 else None
         finally:
             openbox.stop()
-        per_desktop = [desktop_round(bench, name, args.desktop_runs) for name in desktops]
+        per_desktop = []
+        if desktops:
+            with session_bus():
+                per_desktop = [desktop_round(bench, name, args.desktop_runs) for name in desktops]
         report(bench, subjects, growth)
         report_desktops(bench, per_desktop)
     finally:
         shutil.rmtree(bench.pages, ignore_errors=True)
+
+
+@contextlib.contextmanager
+def session_bus():
+    """A D-Bus session bus for this process and what it starts, until the end."""
+    started = subprocess.run(["dbus-daemon", "--session", "--fork", "--print-address=1",
+                              "--print-pid=1"], capture_output=True, text=True, check=True)
+    address, pid = started.stdout.split()[:2]
+    os.environ["DBUS_SESSION_BUS_ADDRESS"] = address
+    try:
+        yield
+    finally:
+        del os.environ["DBUS_SESSION_BUS_ADDRESS"]
+        os.kill(int(pid), signal.SIGTERM)
 
 
 def desktop_round(bench, manager_name, runs):

@@ -93,11 +93,11 @@ bench)
     cd "$here"
     shift
     QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" "$build/bench/startup_bench"
-    # A private display and session bus of its own, whatever the caller's
-    # session has: the window managers of GNOME and KDE want the bus.
+    # A private display of its own, whatever the caller's session has; the
+    # benchmark starts a session bus itself where a window manager wants one.
     runtime=$(mktemp -d)
     env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR="$runtime" \
-        xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" dbus-run-session -- \
+        xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
         /usr/bin/python3 "$here/bench/screen_bench.py" "$build" "$@"
     rm -rf "$runtime"
     ;;
