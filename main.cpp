@@ -1,21 +1,22 @@
 #include "Application.h"
-#include "DisplayPlatform.h"
+#include "DisplaySetup.h"
 #include "Look.h"
 #include "Startup.h"
 #include "StartupTrace.h"
+#include "WebBrowser.h"
 #include "WebEngineEnvironment.h"
 
 int main(int argc, char *argv[])
 {
-    PrepareWebEngineEnvironment();
+    PrepareWebEngineEnvironment(TWebBrowser::EngineSwitches());
     PrepareDisplayPlatform();
     // Lets a Wayland desktop match the windows to the menu entry, as
     // WM_CLASS does on X11.
     QGuiApplication::setDesktopFileName(QStringLiteral(TALVERIN_APP_ID));
     TApplication application(argc, argv);
-    TStartupTrace::InstallIfEnabled(application);
+    StartupTrace *trace = StartupTrace::InstallIfEnabled(application);
     ChooseDrawingPathForThisMachine();
     Look::InstallFontSubstitutes();
-    CreateForms(application);
+    CreateForms(application, trace);
     return application.Run();
 }

@@ -9,6 +9,7 @@
 //
 // Run from the folder that holds htm/.
 
+#include "WebBrowser.h"
 #include "WebEngineEnvironment.h"
 
 #include <QApplication>
@@ -53,7 +54,7 @@ int runWidget(int argc, char **argv)
 
 int runWebView(int argc, char **argv)
 {
-    PrepareWebEngineEnvironment();
+    PrepareWebEngineEnvironment(TWebBrowser::EngineSwitches());
     QApplication app(argc, argv);
     ChooseDrawingPathForThisMachine();
     QWidget window;

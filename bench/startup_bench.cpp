@@ -11,6 +11,7 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
+#include "WebBrowser.h"
 #include "WebEngineEnvironment.h"
 
 #include <QCoreApplication>
@@ -84,9 +85,10 @@ long long rssKiBOfSelf()
 }
 
 // Waits for the first page, lets the engine settle, then prints the figures.
-void reportWhenLoaded(QWebEngineView *view)
+template<typename View>
+void reportWhenLoaded(View *view, void (View::*loadFinished)(bool))
 {
-    QObject::connect(view, &QWebEngineView::loadFinished, view, [](bool ok) {
+    QObject::connect(view, loadFinished, view, [](bool ok) {
         const qint64 shownMs = processClock.elapsed();
         QTimer::singleShot(1000, qApp, [shownMs, ok] {
             std::printf("ok=%d shown_ms=%lld rss_kib=%lld pss_kib=%lld\n", ok ? 1 : 0,
@@ -100,12 +102,12 @@ void reportWhenLoaded(QWebEngineView *view)
 
 int runBareView(int argc, char **argv)
 {
-    PrepareWebEngineEnvironment();
+    PrepareWebEngineEnvironment(TWebBrowser::EngineSwitches());
     QApplication app(argc, argv);
     ChooseDrawingPathForThisMachine();
     QWebEngineView view;
     view.resize(1024, 700);
-    reportWhenLoaded(&view);
+    reportWhenLoaded(&view, &QWebEngineView::loadFinished);
     view.load(QUrl::fromLocalFile(QDir::currentPath() + u"/htm/anot.htm"_s));
     view.show();
     return app.exec();
@@ -114,12 +116,12 @@ int runBareView(int argc, char **argv)
 // The program's own start-up, less the splash: that one waits for a click.
 int runProgram(int argc, char **argv)
 {
-    PrepareWebEngineEnvironment();
+    PrepareWebEngineEnvironment(TWebBrowser::EngineSwitches());
     TApplication app(argc, argv);
     ChooseDrawingPathForThisMachine();
     Look::InstallFontSubstitutes();
     app.CreateForm(Form1);
-    reportWhenLoaded(Form1->Browser()->View());
+    reportWhenLoaded(Form1->Browser(), &TWebBrowser::LoadFinished);
     app.CreateForm(Form3);
     return app.Run();
 }

@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include "ApplicationTitle.h"
+#include "StartupLog.h"
 #include "Translations.h"
 #include "WindowPlaces.h"
 
@@ -10,27 +11,12 @@
 #include <QMessageBox>
 #include <QTimer>
 
-#include <exception>
-
-Q_LOGGING_CATEGORY(lcStartup, "talverin.startup", QtWarningMsg)
-
 namespace {
 
 QElapsedTimer &startupClock()
 {
     static QElapsedTimer clock;
     return clock;
-}
-
-QString describe(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("Неизвестная ошибка.");
-    }
 }
 
 } // namespace
@@ -68,25 +54,20 @@ int TApplication::Run()
     return exec();
 }
 
-void TApplication::ShowException(const QString &message)
+void TApplication::ShowError(const QString &message)
 {
     qWarning("%s", qUtf8Printable(message));
-    emit exceptionShown(message);
+    emit ErrorShown(message);
     QTimer::singleShot(0, this,
                        [this, message] { QMessageBox::critical(activeWindow(), title_, message); });
 }
 
 bool TApplication::notify(QObject *receiver, QEvent *event)
 {
-    try {
-        const bool handled = QApplication::notify(receiver, event);
-        if (event->type() == QEvent::Close && receiver == mainForm_ && event->isAccepted())
-            quit();
-        return handled;
-    } catch (...) {
-        ShowException(describe(std::current_exception()));
-    }
-    return false;
+    const bool handled = QApplication::notify(receiver, event);
+    if (event->type() == QEvent::Close && receiver == mainForm_ && event->isAccepted())
+        quit();
+    return handled;
 }
 
 void TApplication::adopt(std::unique_ptr<QWidget> form, std::function<void()> forget)
@@ -94,15 +75,6 @@ void TApplication::adopt(std::unique_ptr<QWidget> form, std::function<void()> fo
     if (!mainForm_)
         mainForm_ = form.get();
     forms_.push_back({std::move(form), std::move(forget)});
-}
-
-void TApplication::runHandler(const std::function<void()> &handler)
-{
-    try {
-        handler();
-    } catch (...) {
-        ShowException(describe(std::current_exception()));
-    }
 }
 
 void TApplication::logStep(const QWidget *form) const

@@ -1,14 +1,11 @@
 #pragma once
 
 #include <QApplication>
-#include <QLoggingCategory>
 
 #include <concepts>
 #include <functional>
 #include <memory>
 #include <vector>
-
-Q_DECLARE_LOGGING_CATEGORY(lcStartup)
 
 template<typename T>
 concept Form = std::derived_from<T, QWidget> && requires(T &form)
@@ -17,10 +14,12 @@ concept Form = std::derived_from<T, QWidget> && requires(T &form)
 };
 
 // The application object: it creates and owns the windows, ends the program
-// when the first window (the main window) closes, and reports every exception
-// that escapes an event handler in a critical message box, after which the
-// event loop goes on with the windows as they were. Qt's own texts and the web
-// engine speak Russian from the start.
+// when the first window (the main window) closes, and shows the program's
+// error report, after which the event loop goes on with the windows as they
+// were. Qt's own texts and the web engine speak Russian from the start.
+//
+// Errors are values: whoever finds one reports it here. No exception is to
+// leave an event handler, as Qt's event dispatch is not built to pass one on.
 class TApplication final : public QApplication
 {
     Q_OBJECT
@@ -49,27 +48,31 @@ public:
         auto form = std::make_unique<T>();
         reference = form.get();
         adopt(std::move(form), [&reference] { reference = nullptr; });
-        runHandler([&reference] { reference->FormCreate(); });
+        emit FormConstructed(reference);
+        reference->FormCreate();
         logStep(reference);
     }
 
     // Shows the main window as its design says and runs the event loop.
     int Run();
 
-    // Reports an error to the user. The box is shown from the event loop, not
-    // from inside the failing handler, so a handler never nests a modal loop
-    // of its own just by failing.
-    void ShowException(const QString &message);
+    // Reports an error to the user in a critical box with the program's
+    // title. The box is shown from the event loop, not from inside the
+    // failing handler, so a handler never nests a modal loop of its own just
+    // by failing.
+    void ShowError(const QString &message);
 
     bool notify(QObject *receiver, QEvent *event) override;
 
 signals:
+    // A window has been made from its design and its global reference set;
+    // its creation handler runs next.
+    void FormConstructed(QWidget *form);
     // Emitted for every error report, before its box is shown.
-    void exceptionShown(const QString &message);
+    void ErrorShown(const QString &message);
 
 private:
     void adopt(std::unique_ptr<QWidget> form, std::function<void()> forget);
-    void runHandler(const std::function<void()> &handler);
     void logStep(const QWidget *form) const;
 
     struct OwnedForm

@@ -1,13 +1,47 @@
 #include "Startup.h"
 
 #include "Application.h"
+#include "StartupTrace.h"
+#include "Transitions.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
 
-void CreateForms(TApplication &application)
+namespace {
+
+void follow(StartupTrace &trace, TForm1 &main)
 {
+    trace.FollowMainWindow(&main);
+    trace.BeginOnClick(main.Tree()->viewport(), "tree click");
+    QObject::connect(main.Browser(), &TWebBrowser::LoadStarted, &trace,
+                     [&trace] { trace.Step("load started"); });
+    QObject::connect(main.Browser(), &TWebBrowser::LoadFinished, &trace,
+                     [&trace] { trace.Step("load finished"); });
+}
+
+void follow(StartupTrace &trace, TForm2 &splash)
+{
+    trace.FollowSplash(&splash);
+    trace.BeginOnClick(splash.Picture(), "splash click");
+    trace.BeginOnClick(splash.Hint(), "splash click");
+}
+
+} // namespace
+
+void CreateForms(TApplication &application, StartupTrace *trace)
+{
+    if (trace) {
+        // Before each window's creation handler: the splash's runs its own loop.
+        QObject::connect(&application, &TApplication::FormConstructed, trace,
+                         [trace](QWidget *form) {
+                             if (auto *main = qobject_cast<TForm1 *>(form))
+                                 follow(*trace, *main);
+                             else if (auto *splash = qobject_cast<TForm2 *>(form))
+                                 follow(*trace, *splash);
+                         });
+    }
     application.CreateForm(Form1);
     application.CreateForm(Form2);
     application.CreateForm(Form3);
+    ConnectTransitions(*Form1, *Form3);
 }

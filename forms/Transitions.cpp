@@ -14,3 +14,9 @@ void LeaveTest()
     Form1->setVisible(true);
     Form3->close();
 }
+
+void ConnectTransitions(TForm1 &main, TForm3 &test)
+{
+    QObject::connect(&main, &TForm1::TestChosen, &main, &OpenTest);
+    QObject::connect(&test, &TForm3::LeaveChosen, &test, &LeaveTest);
+}

@@ -7,7 +7,6 @@
 #include "Look.h"
 #include "PagePath.h"
 #include "Sections.h"
-#include "Transitions.h"
 #include "UnseenAccessible.h"
 
 #include <QScreen>
@@ -61,12 +60,12 @@ TForm1::TForm1(QWidget *parent)
     connect(TreeView1, &QTreeWidget::itemSelectionChanged, this, &TForm1::showEntryImages);
     connect(TreeView1, &TTreeView::Click, this, &TForm1::TreeView1Click);
     connect(WebBrowser1, &TWebBrowser::PageFailed, TApplication::instance(),
-            &TApplication::ShowException);
+            &TApplication::ShowError);
 }
 
 void TForm1::FormCreate()
 {
-    WebBrowser1->Navigate(MakePagePath(InitialPage));
+    showPage(InitialPage);
 }
 
 void TForm1::TreeView1Click()
@@ -79,13 +78,21 @@ void TForm1::TreeView1Click()
         const TSection &section = Sections[index];
         switch (section.Action) {
         case TSectionAction::ShowPage:
-            WebBrowser1->Navigate(MakePagePath(section.Page));
+            showPage(section.Page);
             break;
         case TSectionAction::OpenTest:
-            OpenTest();
+            emit TestChosen();
             break;
         }
     }
+}
+
+void TForm1::showPage(QStringView rel)
+{
+    if (const PagePath path = MakePagePath(rel))
+        WebBrowser1->Navigate(path.Path());
+    else
+        TApplication::instance()->ShowError(path.Error());
 }
 
 void TForm1::showEvent(QShowEvent *event)

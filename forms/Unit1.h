@@ -30,12 +30,17 @@ public:
 
     void setVisible(bool visible) override;
 
+signals:
+    // The test's entry was chosen in the tree.
+    void TestChosen();
+
 protected:
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void showPage(QStringView rel);
     void fillTree();
     void showEntryImages();
     void layOutUnseen(QMargins frame);

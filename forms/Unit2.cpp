@@ -81,7 +81,7 @@ void TForm2::showPicture(const QByteArray &picture, int scale)
     } catch (const JpegError &error) {
         // Without its picture the splash still does its job: it waits for
         // the click, on its plain background.
-        TApplication::instance()->ShowException(QString::fromUtf8(error.what()));
+        TApplication::instance()->ShowError(QString::fromUtf8(error.what()));
     }
 }
 

@@ -6,7 +6,6 @@
 #include "TabPagesAccessible.h"
 #include "TestResult.h"
 #include "TitleBar.h"
-#include "Transitions.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -172,14 +171,14 @@ void TForm3::Button1Click()
 
 void TForm3::Button2Click()
 {
-    LeaveTest();
+    emit LeaveChosen();
 }
 
 void TForm3::closeEvent(QCloseEvent *event)
 {
     // The close box leaves the test the same way as the exit button. When
-    // LeaveTest itself closes the window, its close() returns at once, as the
+    // leaving itself closes the window, its close() returns at once, as the
     // window is already closing.
-    LeaveTest();
+    emit LeaveChosen();
     event->accept();
 }

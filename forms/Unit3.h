@@ -41,6 +41,10 @@ public:
     QPushButton *ResultButton() const { return Button1; }
     QPushButton *ExitButton() const { return Button2; }
 
+signals:
+    // The user asked to leave the test: its exit button or its close box.
+    void LeaveChosen();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool focusNextPrevChild(bool next) override;

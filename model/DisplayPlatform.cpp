@@ -10,11 +10,3 @@ QByteArray ChooseDisplayPlatform(const TDisplayEnvironment &environment)
         return {};
     return QByteArrayLiteral("xcb");
 }
-
-void PrepareDisplayPlatform()
-{
-    const QByteArray platform = ChooseDisplayPlatform(
-        {qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY"), qgetenv("WAYLAND_DISPLAY")});
-    if (!platform.isEmpty())
-        qputenv("QT_QPA_PLATFORM", platform);
-}

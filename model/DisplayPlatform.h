@@ -15,7 +15,3 @@ struct TDisplayEnvironment
 // choose, so X11 is taken wherever it is available, XWayland included; a
 // platform the user named is kept, and on Wayland alone Qt's own choice holds.
 QByteArray ChooseDisplayPlatform(const TDisplayEnvironment &environment);
-
-// Reads the environment and sets QT_QPA_PLATFORM as chosen above. Call before
-// the application object is created.
-void PrepareDisplayPlatform();

@@ -12,30 +12,33 @@ namespace {
 
 // getcwd itself, not QDir::currentPath(): Qt answers an empty string when the
 // directory is gone, and an empty directory would quietly turn every page path
-// into a path under the root.
-QString currentDirectory()
+// into a path under the root. Empty when there is none, with error saying why.
+QString currentDirectory(int &error)
 {
     std::string buffer(256, '\0');
     for (;;) {
         if (::getcwd(buffer.data(), buffer.size()))
             return QFile::decodeName(buffer.c_str());
-        if (errno != ERANGE)
-            break;
+        if (errno != ERANGE) {
+            error = errno;
+            return {};
+        }
         buffer.resize(buffer.size() * 2);
     }
-    const int error = errno;
-    throw CurrentDirectoryError(
-        QStringLiteral("Не удалось определить текущую папку программы (%1). "
-                       "Страница не открыта.")
-            .arg(QString::fromLocal8Bit(std::strerror(error)))
-            .toStdString());
 }
 
 } // namespace
 
-QString MakePagePath(QStringView rel)
+PagePath MakePagePath(QStringView rel)
 {
-    return currentDirectory().append(rel);
+    int error = 0;
+    QString directory = currentDirectory(error);
+    if (directory.isEmpty()) {
+        return PagePath::Failed(QStringLiteral("Не удалось определить текущую папку программы (%1). "
+                                               "Страница не открыта.")
+                                    .arg(QString::fromLocal8Bit(std::strerror(error))));
+    }
+    return PagePath::Found(directory.append(rel));
 }
 
 QUrl PageUrl(const QString &pagePath)

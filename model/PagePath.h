@@ -4,20 +4,35 @@
 #include <QStringView>
 #include <QUrl>
 
-#include <stdexcept>
-
-// Raised when the process's current directory cannot be determined, for
-// instance because it was deleted while the program runs.
-class CurrentDirectoryError : public std::runtime_error
+// A page's path, or why there is none: the text for the error report.
+class PagePath
 {
 public:
-    using std::runtime_error::runtime_error;
+    static PagePath Found(QString path) { return PagePath(std::move(path), {}); }
+    static PagePath Failed(QString error) { return PagePath({}, std::move(error)); }
+
+    explicit operator bool() const { return error_.isEmpty(); }
+    // Empty when there is no path.
+    const QString &Path() const { return path_; }
+    // Empty when there is a path.
+    const QString &Error() const { return error_; }
+
+private:
+    PagePath(QString path, QString error)
+        : path_(std::move(path))
+        , error_(std::move(error))
+    {}
+
+    QString path_;
+    QString error_;
 };
 
 // The current directory of the process at the moment of the call, followed
 // directly by rel: no separator is added or removed, so a root directory gives
-// "//htm/anot.htm". Throws CurrentDirectoryError rather than guess a directory.
-QString MakePagePath(QStringView rel);
+// "//htm/anot.htm". When the current directory cannot be determined (it was
+// deleted while the program runs, say), the result says so rather than guess
+// a directory.
+PagePath MakePagePath(QStringView rel);
 
 // The file URL that shows the file a page path names. A leading "//" is a
 // root directory's separator followed by rel, never a network host, and

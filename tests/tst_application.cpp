@@ -7,16 +7,9 @@
 #include <QSignalSpy>
 #include <QTimer>
 
-#include <stdexcept>
-
 using namespace Qt::StringLiterals;
 
 namespace {
-
-struct TThrowingForm : QWidget
-{
-    void FormCreate() { throw std::runtime_error("Ошибка при создании окна"); }
-};
 
 struct TPlainForm : QWidget
 {
@@ -24,8 +17,6 @@ struct TPlainForm : QWidget
     static inline TPlainForm *self = nullptr;
     static inline TPlainForm *createdWith = nullptr;
 };
-
-TThrowingForm *throwingForm = nullptr;
 
 } // namespace
 
@@ -35,51 +26,42 @@ class TestApplication : public QObject
 
 private slots:
     // Runs first: the first window created becomes the main window.
-    void createForm_setsReferenceBeforeCreationHandler()
+    void createForm_setsReferenceAndTellsBeforeCreationHandler()
     {
+        QWidget *constructed = nullptr;
+        TPlainForm *createdWhenTold = nullptr;
+        const auto told = connect(TApplication::instance(), &TApplication::FormConstructed, this,
+                                  [&](QWidget *form) {
+                                      constructed = form;
+                                      createdWhenTold = TPlainForm::createdWith;
+                                  });
         TApplication::instance()->CreateForm(TPlainForm::self);
+        disconnect(told);
         QVERIFY(TPlainForm::self);
         QCOMPARE(TPlainForm::createdWith, TPlainForm::self);
+        QCOMPARE(constructed, TPlainForm::self);
+        QCOMPARE(createdWhenTold, nullptr);
     }
 
-    void exceptionInCreationHandler_isReportedAndTheWindowExists()
+    // Called from inside a handler, as the windows do where they find an error.
+    void errorReport_showsTheProgramsBoxAndTheLoopGoesOn()
     {
-        const QList<Gui::ModalDialog> dialogs = Gui::closeModalDialogsDuring(
-            [] { TApplication::instance()->CreateForm(throwingForm); });
-        QVERIFY(throwingForm);
-        QCOMPARE(dialogs.size(), 1);
-        QCOMPARE(dialogs[0].text, u"Ошибка при создании окна"_s);
-    }
-
-    void exceptionFromAHandler_isReportedAndTheLoopGoesOn_data()
-    {
-        QTest::addColumn<bool>("standardException");
-        QTest::newRow("std::exception") << true;
-        QTest::newRow("anything else") << false;
-    }
-
-    void exceptionFromAHandler_isReportedAndTheLoopGoesOn()
-    {
-        QFETCH(bool, standardException);
         QPushButton button(u"Нажми"_s);
         button.show();
-        connect(&button, &QPushButton::clicked, this, [standardException] {
-            if (standardException)
-                throw std::runtime_error("Файл не найден");
-            throw 42;
-        });
-        QSignalSpy reports(TApplication::instance(), &TApplication::exceptionShown);
+        connect(&button, &QPushButton::clicked, this,
+                [] { TApplication::instance()->ShowError(u"Файл не найден"_s); });
+        QSignalSpy reports(TApplication::instance(), &TApplication::ErrorShown);
 
         const QList<Gui::ModalDialog> dialogs
             = Gui::closeModalDialogsDuring([&] { QTest::mouseClick(&button, Qt::LeftButton); });
 
         QCOMPARE(reports.size(), 1);
+        QCOMPARE(reports[0][0].toString(), u"Файл не найден"_s);
         QCOMPARE(dialogs.size(), 1);
         QCOMPARE(dialogs[0].title, TApplication::instance()->Title());
         QCOMPARE(dialogs[0].title, u"tst_application"_s);
         QCOMPARE(dialogs[0].icon, int(QMessageBox::Critical));
-        QCOMPARE(dialogs[0].text,
-                 standardException ? u"Файл не найден"_s : u"Неизвестная ошибка."_s);
+        QCOMPARE(dialogs[0].text, u"Файл не найден"_s);
 
         // Still dispatching, and the window is as it was.
         QVERIFY(button.isVisible());

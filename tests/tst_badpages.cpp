@@ -261,7 +261,7 @@ private slots:
         QFETCH(int, signal);
         QFETCH(QString, reason);
         QVERIFY(MainWindow::ClickEntryAndWait(9));
-        QSignalSpy reported(TApplication::instance(), &TApplication::exceptionShown);
+        QSignalSpy reported(TApplication::instance(), &TApplication::ErrorShown);
 
         Gui::LoadWaiter reloaded(view());
         QVERIFY(::kill(pid_t(view()->page()->renderProcessPid()), signal) == 0);

@@ -1,4 +1,5 @@
 #include "DisplayPlatform.h"
+#include "DisplaySetup.h"
 
 #include <QTest>
 

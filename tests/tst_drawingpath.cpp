@@ -1,4 +1,4 @@
-#include "WebEngineEnvironment.h"
+#include "DrawingPath.h"
 
 #include <QTest>
 

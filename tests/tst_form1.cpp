@@ -3,6 +3,7 @@
 #include "Questions.h"
 #include "RadioGroup.h"
 #include "Sections.h"
+#include "Transitions.h"
 #include "Unit1.h"
 #include "Unit3.h"
 #include "support/Accessibility.h"
@@ -96,6 +97,7 @@ private slots:
         QVERIFY(cwd_->ok());
         TApplication::instance()->CreateForm(Form1);
         TApplication::instance()->CreateForm(Form3);
+        ConnectTransitions(*Form1, *Form3);
     }
 
     void cleanupTestCase() { cwd_.reset(); }

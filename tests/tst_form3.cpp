@@ -121,6 +121,7 @@ private slots:
         cwd_ = std::make_unique<CurrentDirectory>(course_.path());
         TApplication::instance()->CreateForm(Form1);
         TApplication::instance()->CreateForm(Form3);
+        ConnectTransitions(*Form1, *Form3);
         Form1->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
     }

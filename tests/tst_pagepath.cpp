@@ -26,7 +26,7 @@ private slots:
         CurrentDirectory cwd(dir);
         QVERIFY(cwd.ok());
 
-        const QString path = MakePagePath(u"/htm/2.htm");
+        const QString path = MakePagePath(u"/htm/2.htm").Path();
         QCOMPARE(path, dir + u"/htm/2.htm"_s);
 
         // The URL names exactly that file: nothing cut at '#' or '?', no host.
@@ -44,11 +44,11 @@ private slots:
         QString a, b;
         {
             CurrentDirectory cwd(first.path());
-            a = MakePagePath(u"/htm/anot.htm");
+            a = MakePagePath(u"/htm/anot.htm").Path();
         }
         {
             CurrentDirectory cwd(second.path());
-            b = MakePagePath(u"/htm/anot.htm");
+            b = MakePagePath(u"/htm/anot.htm").Path();
         }
         QCOMPARE(a, QDir(first.path()).canonicalPath() + u"/htm/anot.htm"_s);
         QCOMPARE(b, QDir(second.path()).canonicalPath() + u"/htm/anot.htm"_s);
@@ -58,7 +58,7 @@ private slots:
     {
         CurrentDirectory cwd(u"/"_s);
         QVERIFY(cwd.ok());
-        const QString path = MakePagePath(u"/htm/anot.htm");
+        const QString path = MakePagePath(u"/htm/anot.htm").Path();
         QCOMPARE(path, u"//htm/anot.htm");
 
         const QUrl url = PageUrl(path);
@@ -71,11 +71,11 @@ private slots:
     {
         QTemporaryDir dir;
         CurrentDirectory cwd(dir.path());
-        QCOMPARE(MakePagePath(u"/htm/none.htm"),
+        QCOMPARE(MakePagePath(u"/htm/none.htm").Path(),
                  QDir(dir.path()).canonicalPath() + u"/htm/none.htm"_s);
     }
 
-    void deletedCurrentDirectory_throwsInsteadOfGuessing()
+    void deletedCurrentDirectory_failsInsteadOfGuessing()
     {
         QTemporaryDir dir;
         const QString gone = dir.path() + u"/gone"_s;
@@ -84,12 +84,10 @@ private slots:
         QVERIFY(cwd.ok());
         QVERIFY(QDir().rmdir(gone));
 
-        QVERIFY_THROWS_EXCEPTION(CurrentDirectoryError, MakePagePath(u"/htm/anot.htm"));
-        try {
-            MakePagePath(u"/htm/anot.htm");
-        } catch (const CurrentDirectoryError &error) {
-            QVERIFY(QString::fromUtf8(error.what()).contains(u"текущую папку"));
-        }
+        const PagePath path = MakePagePath(u"/htm/anot.htm");
+        QVERIFY(!path);
+        QVERIFY(path.Path().isEmpty());
+        QVERIFY2(path.Error().contains(u"текущую папку"), qPrintable(path.Error()));
     }
 };
 

@@ -1,6 +1,7 @@
 #include "Gui.h"
 
 #include "Accessibility.h"
+#include "WebBrowser.h"
 #include "WebEngineEnvironment.h"
 
 #include <QApplication>
@@ -102,5 +103,5 @@ void PrepareGuiTestEnvironment()
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
-    PrepareWebEngineEnvironment();
+    PrepareWebEngineEnvironment(TWebBrowser::EngineSwitches());
 }

@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "RadioGroup.h"
 #include "Unit1.h"
+#include "Transitions.h"
 #include "Unit3.h"
 #include "WebBrowser.h"
 #include "support/Gui.h"
@@ -19,6 +20,7 @@ inline bool Open()
 {
     TApplication::instance()->CreateForm(Form1);
     TApplication::instance()->CreateForm(Form3);
+    ConnectTransitions(*Form1, *Form3);
     Gui::LoadWaiter load(Form1->Browser()->View());
     Form1->show();
     return QTest::qWaitForWindowExposed(Form1) && load.wait();

@@ -80,6 +80,9 @@ TWebBrowser::TWebBrowser(QWidget *parent)
     connect(profile_, &QWebEngineProfile::downloadRequested, this, &TWebBrowser::refuseDownload);
     connect(boundary_, &PageBoundary::Refused, this, &TWebBrowser::showRefusal);
 
+    connect(view_, &QWebEngineView::loadStarted, this, &TWebBrowser::LoadStarted);
+    connect(view_, &QWebEngineView::loadFinished, this, &TWebBrowser::LoadFinished);
+
     view_->setObjectName(u"PageView"_s);
     view_->setAccessibleName(u"Страница раздела"_s);
     note_->setObjectName(u"PageNote"_s);
@@ -124,6 +127,11 @@ TWebBrowser::TWebBrowser(QWidget *parent)
 
     view_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(view_, &QWidget::customContextMenuRequested, this, &TWebBrowser::showPageMenu);
+}
+
+QByteArray TWebBrowser::EngineSwitches()
+{
+    return PageBoundary::ChromiumSwitches();
 }
 
 TWebBrowser::~TWebBrowser()

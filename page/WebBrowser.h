@@ -34,6 +34,10 @@ public:
     ~TWebBrowser() override;
     Q_DISABLE_COPY_MOVE(TWebBrowser)
 
+    // The engine's command-line switches the page area needs; see
+    // PrepareWebEngineEnvironment.
+    static QByteArray EngineSwitches();
+
     // Shows the page file at pagePath, a local path; returns at once.
     void Navigate(const QString &pagePath);
 
@@ -53,6 +57,9 @@ public:
 signals:
     // A page could not be shown; the text is for the error report.
     void PageFailed(const QString &message);
+    // The view began to load a page, and finished loading it.
+    void LoadStarted();
+    void LoadFinished(bool ok);
 
 private:
     void loadInCurrentPage();

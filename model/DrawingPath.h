@@ -2,10 +2,6 @@
 
 #include <QString>
 
-// Prepares the process for the embedded web engine. Call before the
-// application object is created: the engine reads its settings then.
-void PrepareWebEngineEnvironment();
-
 // How the web view's pictures reach the window.
 enum class TDrawingPath {
     Default,           // what Qt chooses: its accelerated scene graph, or the user's pick
@@ -27,7 +23,3 @@ struct TGraphicsFacts
 };
 
 TDrawingPath ChooseDrawingPath(const TGraphicsFacts &facts);
-
-// Gathers the facts, cheapest first, and sets the path for this process. Call
-// after the application object exists and before the first web view.
-TDrawingPath ChooseDrawingPathForThisMachine();

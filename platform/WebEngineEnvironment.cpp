@@ -1,9 +1,7 @@
 #include "WebEngineEnvironment.h"
 
+#include "StartupLog.h"
 #include "X11.h"
-
-#include "Application.h"
-#include "PageBoundary.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -18,7 +16,7 @@
 
 #include <unistd.h>
 
-void PrepareWebEngineEnvironment()
+void PrepareWebEngineEnvironment(const QByteArray &engineSwitches)
 {
     // The engine refuses to start as root while its sandbox is on, and a
     // classroom machine may well run the program as root. The variable is the
@@ -32,51 +30,18 @@ void PrepareWebEngineEnvironment()
     if (!qEnvironmentVariableIsSet("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY"))
         qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", QByteArrayLiteral("1"));
 
-    // The page's boundary needs switches of the engine's own. The engine reads
+    // The page area needs switches of the engine's own. The engine reads
     // them from this variable or from the arguments after --webEngineArgs, and
     // ignores the arguments once the variable is set, so the variable it is:
     // what the user put there stays, and ours come last, where they win.
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").trimmed();
     if (!flags.isEmpty())
         flags += ' ';
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags + PageBoundary::ChromiumSwitches());
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags + engineSwitches);
 
     // The engine describes its graphics set-up on every start; a user who
     // starts the program from a terminal has no use for it.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
-}
-
-// Without a GPU, the view's frames go through Qt Quick's OpenGL scene graph
-// on Mesa's software rasteriser: each frame is rasterised by llvmpipe, read
-// back and copied into the window once more. Qt Quick's own software renderer
-// skips the emulated GPU. Measured on two cores without a GPU under Xvfb and
-// openbox, from an XTEST click until the pixels are on the screen (medians of
-// 9 runs, bench/screen_bench.py):
-//   splash click -> first page:   OpenGL on llvmpipe 490 ms, software 163 ms
-//   tree click -> next page:      OpenGL on llvmpipe 117 ms, software  54 ms
-//   peak memory of all processes: 243 MiB against 231 MiB
-// With a real GPU the accelerated path is the faster one, so it stays.
-// Under GNOME's compositing manager (mutter 43, on X11 and for XWayland
-// windows alike) the software renderer's page frames reach the screen one
-// frame late: a click on the tree leaves the previous page on the screen. The
-// OpenGL path is right there.
-TDrawingPath ChooseDrawingPath(const TGraphicsFacts &facts)
-{
-    if (facts.UserChoseBackend)
-        return TDrawingPath::Default;
-    if (facts.WindowManager == u"Mutter" || facts.WindowManager == u"GNOME Shell")
-        return TDrawingPath::Default;
-    if (!facts.GpuDevice || facts.OpenGLRenderer.isEmpty())
-        return TDrawingPath::SoftwareSceneGraph;
-    // Mesa's software drivers name themselves so; SwiftShader is the one a
-    // Chromium-based stack brings along.
-    static const char *const softwareRenderers[]
-        = {"llvmpipe", "softpipe", "swrast", "Software Rasterizer", "SwiftShader"};
-    for (const char *name : softwareRenderers) {
-        if (facts.OpenGLRenderer.contains(QLatin1StringView(name), Qt::CaseInsensitive))
-            return TDrawingPath::SoftwareSceneGraph;
-    }
-    return TDrawingPath::Default;
 }
 
 namespace {

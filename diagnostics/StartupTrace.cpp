@@ -1,13 +1,11 @@
 #include "StartupTrace.h"
 
-#include "Application.h"
-#include "Unit1.h"
-#include "Unit2.h"
-#include "WebBrowser.h"
+#include "StartupLog.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QQuickWindow>
-#include <QWebEngineView>
+#include <QWidget>
 #include <QWindow>
 
 #include <ctime>
@@ -32,35 +30,56 @@ bool within(const QObject *object, const QWidget *form)
     return form && widget && (widget == form || form->isAncestorOf(widget));
 }
 
+bool exposed(const QWidget *window)
+{
+    return window && window->windowHandle() && window->windowHandle()->isExposed();
+}
+
 } // namespace
 
-TStartupTrace::TStartupTrace(QObject *parent)
+StartupTrace::StartupTrace(QObject *parent)
     : QObject(parent)
 {
     sinceBegin_.start();
 }
 
-void TStartupTrace::InstallIfEnabled(QApplication &application)
+StartupTrace *StartupTrace::InstallIfEnabled(QApplication &application)
 {
     if (!lcStartup().isDebugEnabled())
-        return;
-    auto *trace = new TStartupTrace(&application);
+        return nullptr;
+    auto *trace = new StartupTrace(&application);
     application.installEventFilter(trace);
-    trace->step("application created");
+    trace->Step("application created");
+    return trace;
 }
 
-void TStartupTrace::begin(const char *what)
+void StartupTrace::FollowMainWindow(QWidget *window)
+{
+    mainWindow_ = window;
+}
+
+void StartupTrace::FollowSplash(QWidget *splash)
+{
+    splash_ = splash;
+}
+
+void StartupTrace::BeginOnClick(QWidget *target, const char *episode)
+{
+    clickEpisodes_.push_back({target, episode});
+}
+
+void StartupTrace::begin(const char *what)
 {
     episode_ = what;
     seen_.clear();
     repeats_ = 0;
     frameSinceFlush_ = false;
     sinceBegin_.restart();
-    step("clicked");
+    Step("clicked");
     followEngine();
 }
 
-void TStartupTrace::step(const char *what, bool repeated)
+void StartupTrace::Step(const char *what, bool repeated)
 {
     if (sinceBegin_.elapsed() > episodeLengthMs)
         return;
@@ -73,16 +92,8 @@ void TStartupTrace::step(const char *what, bool repeated)
 // The view draws through a Qt Quick window of its own, made anew when the
 // page area replaces its page; its frames are the engine's pictures arriving
 // in this process.
-void TStartupTrace::followEngine()
+void StartupTrace::followEngine()
 {
-    if (!Form1)
-        return;
-    if (!viewFollowed_) {
-        viewFollowed_ = true;
-        QWebEngineView *view = Form1->Browser()->View();
-        connect(view, &QWebEngineView::loadStarted, this, [this] { step("load started"); });
-        connect(view, &QWebEngineView::loadFinished, this, [this] { step("load finished"); });
-    }
     static const char followed[] = "talverinTraced";
     for (QWindow *window : QGuiApplication::allWindows()) {
         auto *quick = qobject_cast<QQuickWindow *>(window);
@@ -93,7 +104,7 @@ void TStartupTrace::followEngine()
             quick, &QQuickWindow::afterRendering, this,
             [this] {
                 frameSinceFlush_ = true;
-                step("engine frame", true);
+                Step("engine frame", true);
             },
             Qt::DirectConnection);
     }
@@ -101,51 +112,53 @@ void TStartupTrace::followEngine()
 
 // The window's pixels reach the screen while it handles the request, so the
 // step is logged once that is over.
-void TStartupTrace::flushLogged(QObject *window, QEvent *event)
+void StartupTrace::flushLogged(QObject *window, QEvent *event)
 {
     flushing_ = true;
     QCoreApplication::sendEvent(window, event);
     flushing_ = false;
-    step("window flushed", true);
+    Step("window flushed", true);
     // The first flush of the mapped window that carries an engine frame is
     // when the page shows.
-    if (Form1->windowHandle() && Form1->windowHandle()->isExposed()
-        && std::exchange(frameSinceFlush_, false))
-        step("page visible");
+    if (exposed(mainWindow_) && std::exchange(frameSinceFlush_, false))
+        Step("page visible");
 }
 
-bool TStartupTrace::eventFilter(QObject *watched, QEvent *event)
+bool StartupTrace::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::MouseButtonRelease:
         if (static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton)
             break;
-        if (Form2 && (watched == Form2->Picture() || watched == Form2->Hint()))
-            begin("splash click");
-        else if (Form1 && watched == Form1->Tree()->viewport())
-            begin("tree click");
+        for (const auto &[target, episode] : clickEpisodes_) {
+            if (watched == target) {
+                begin(episode);
+                break;
+            }
+        }
         break;
     case QEvent::Expose:
-        if (Form1 && watched == Form1->windowHandle() && Form1->windowHandle()->isExposed())
-            step("window mapped");
-        else if (Form2 && watched == Form2->windowHandle() && Form2->windowHandle()->isExposed())
-            step("splash mapped");
+        if (mainWindow_ && watched == mainWindow_->windowHandle() && exposed(mainWindow_))
+            Step("window mapped");
+        else if (splash_ && watched == splash_->windowHandle() && exposed(splash_))
+            Step("splash mapped");
         break;
     case QEvent::Show:
         // A page of its own brings a Qt Quick window of its own.
-        if (within(watched, Form1))
+        if (within(watched, mainWindow_))
             followEngine();
         break;
     case QEvent::Paint:
-        if (within(watched, Form1))
-            step("first paint");
-        else if (within(watched, Form2))
-            step("splash painted");
+        if (within(watched, mainWindow_))
+            Step("first paint");
+        else if (within(watched, splash_))
+            Step("splash painted");
         break;
     case QEvent::UpdateRequest:
         // Widgets ask their top-level widget for the repaint; the native
         // window may be asked too.
-        if (!flushing_ && Form1 && (watched == Form1 || watched == Form1->windowHandle())) {
+        if (!flushing_ && mainWindow_
+            && (watched == mainWindow_ || watched == mainWindow_->windowHandle())) {
             flushLogged(watched, event);
             return true;
         }

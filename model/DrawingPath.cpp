@@ -1,0 +1,34 @@
+#include "DrawingPath.h"
+
+// Without a GPU, the view's frames go through Qt Quick's OpenGL scene graph
+// on Mesa's software rasteriser: each frame is rasterised by llvmpipe, read
+// back and copied into the window once more. Qt Quick's own software renderer
+// skips the emulated GPU. Measured on two cores without a GPU under Xvfb and
+// openbox, from an XTEST click until the pixels are on the screen (medians of
+// 9 runs, bench/screen_bench.py):
+//   splash click -> first page:   OpenGL on llvmpipe 490 ms, software 163 ms
+//   tree click -> next page:      OpenGL on llvmpipe 117 ms, software  54 ms
+//   peak memory of all processes: 243 MiB against 231 MiB
+// With a real GPU the accelerated path is the faster one, so it stays.
+// Under GNOME's compositing manager (mutter 43, on X11 and for XWayland
+// windows alike) the software renderer's page frames reach the screen one
+// frame late: a click on the tree leaves the previous page on the screen. The
+// OpenGL path is right there.
+TDrawingPath ChooseDrawingPath(const TGraphicsFacts &facts)
+{
+    if (facts.UserChoseBackend)
+        return TDrawingPath::Default;
+    if (facts.WindowManager == u"Mutter" || facts.WindowManager == u"GNOME Shell")
+        return TDrawingPath::Default;
+    if (!facts.GpuDevice || facts.OpenGLRenderer.isEmpty())
+        return TDrawingPath::SoftwareSceneGraph;
+    // Mesa's software drivers name themselves so; SwiftShader is the one a
+    // Chromium-based stack brings along.
+    static const char *const softwareRenderers[]
+        = {"llvmpipe", "softpipe", "swrast", "Software Rasterizer", "SwiftShader"};
+    for (const char *name : softwareRenderers) {
+        if (facts.OpenGLRenderer.contains(QLatin1StringView(name), Qt::CaseInsensitive))
+            return TDrawingPath::SoftwareSceneGraph;
+    }
+    return TDrawingPath::Default;
+}
