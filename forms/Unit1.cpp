@@ -152,10 +152,9 @@ void TForm1::changeEvent(QEvent *event)
 // While the title picture shows, the window is laid out at the size the window
 // manager will maximize it to, and shown off the screen so that the page is
 // drawn at that size too. When the window then comes on the screen, its page
-// is there at once; laid out at the designed size, the page was drawn again
-// after the window manager had maximized the window: 156 ms from the click on
-// the title picture to the page on the screen against 52 ms now, where a
-// browser takes 105 ms to show the next page.
+// is there at once. Laid out at the designed size, the page would be drawn
+// again after the window manager had maximized the window, which triples the
+// time from the click on the title picture to the page on the screen.
 void TForm1::layOutUnseen(QMargins frame)
 {
     if (isVisible())

@@ -3,13 +3,9 @@
 // Without a GPU, the view's frames go through Qt Quick's OpenGL scene graph
 // on Mesa's software rasteriser: each frame is rasterised by llvmpipe, read
 // back and copied into the window once more. Qt Quick's own software renderer
-// skips the emulated GPU. Measured on two cores without a GPU under Xvfb and
-// openbox, from an XTEST click until the pixels are on the screen (medians of
-// 9 runs, bench/screen_bench.py):
-//   splash click -> first page:   OpenGL on llvmpipe 490 ms, software 163 ms
-//   tree click -> next page:      OpenGL on llvmpipe 117 ms, software  54 ms
-//   peak memory of all processes: 243 MiB against 231 MiB
-// With a real GPU the accelerated path is the faster one, so it stays.
+// skips the emulated GPU and shows each page in about half the time, with
+// less memory (the README's performance section has the figures). With a
+// real GPU the accelerated path is the faster one, so it stays.
 // Under GNOME's compositing manager (mutter 43, on X11 and for XWayland
 // windows alike) the software renderer's page frames reach the screen one
 // frame late: a click on the tree leaves the previous page on the screen. The

@@ -12,8 +12,8 @@ class QWebEnginePage;
 // once it has given no sign of life for longer than the limit: no answer to a
 // request and, while it loads, no progress either.
 //
-// The engine finds hung renderers itself but this version does not tell its
-// embedder; a request of our own is the signal it does give us.
+// The engine finds hung renderers itself but Qt WebEngine 6.4 does not tell
+// its embedder; a request of our own is the signal it does give us.
 //
 // A page's own dialog keeps its renderer waiting for the user: the watchdog
 // is held for as long as one is open. It also holds the renderer to a memory

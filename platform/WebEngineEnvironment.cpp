@@ -20,11 +20,11 @@ void PrepareWebEngineEnvironment(const QByteArray &engineSwitches)
 {
     // The engine refuses to start as root while its sandbox is on, and a
     // classroom machine may well run the program as root. The variable is the
-    // switch this engine version honours; a plain --no-sandbox argument is not.
+    // switch Qt WebEngine 6.4 honours; a plain --no-sandbox argument is not.
     if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", QByteArrayLiteral("1"));
 
-    // This engine version keeps a page's contents from screen readers on Linux
+    // Qt WebEngine 6.4 keeps a page's contents from screen readers on Linux
     // unless asked; a student who uses one must be able to read the course.
     // The engine builds its accessibility tree only while a reader asks.
     if (!qEnvironmentVariableIsSet("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY"))
