@@ -150,13 +150,14 @@ class Program(Subject):
     row_of = TREE_ROW
     rows_expected, row_x = 6, 60
 
-    def __init__(self, bench, name, extra_env):
+    def __init__(self, bench, name, extra_env, build=None):
         super().__init__(bench)
         self.name = name
         self.extra_env = extra_env
+        self.build = build or bench.build
 
     def command(self):
-        return [os.path.join(self.bench.build, "talverin")]
+        return [os.path.join(self.build, "talverin")]
 
     def environment(self):
         env = dict(os.environ, QT_LOGGING_RULES="talverin.startup.debug=true")
@@ -460,6 +461,9 @@ def main():
     parser.add_argument("--desktops", default="openbox,xfwm4,mutter,kwin",
                         help="window managers to measure the program under, comma-separated")
     parser.add_argument("--desktop-runs", type=int, default=5)
+    parser.add_argument("--baseline", metavar="BUILD",
+                        help="another build of the program (an older commit, say) to run"
+                             " beside this one in every round, with the ratios of the two")
     args = parser.parse_args()
     if not os.path.exists("htm/anot.htm"):
         sys.exit("Run from the folder that holds htm/.")
@@ -473,6 +477,9 @@ def main():
             program = Program(bench, "program", {})
             opengl = Program(bench, "program, OpenGL", {"QSG_RHI_BACKEND": "opengl"})
             subjects = [program, opengl, Floor(bench), WidgetFloor(bench), Browser(bench)]
+            if args.baseline:
+                subjects.insert(1, Program(bench, "program, baseline", {},
+                                           os.path.abspath(args.baseline)))
             for subject in subjects:
                 bench.run(subject, calibrate=True)
             for round_ in range(args.runs):
@@ -594,6 +601,13 @@ def report(bench, subjects, growth):
         for label, ours, theirs, target in rows:
             ratio = ours / theirs if theirs else float("nan")
             print(f"    {label:52} {ratio:6.2f}  {('[' + target + ']') if target else ''}")
+
+    if args.baseline:
+        print("\nThis build against the baseline build, ratios of medians (1.00: the same):")
+        for key, label in moments:
+            ours, theirs = m("program", key), m("program, baseline", key)
+            ratio = ours / theirs if theirs else float("nan")
+            print(f"    {label:52} {ratio:6.2f}")
 
     if growth:
         after_ten, after_all, openings, kinds_ten, kinds_all = growth
