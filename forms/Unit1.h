@@ -6,7 +6,8 @@
 #include <QWidget>
 
 #include <array>
-#include <optional>
+
+class MaximizedWindow;
 
 // The main window: the course's sections in a tree on the left, the chosen
 // section's page on the right.
@@ -34,26 +35,16 @@ signals:
     // The test's entry was chosen in the tree.
     void TestChosen();
 
-protected:
-    void showEvent(QShowEvent *event) override;
-    void changeEvent(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void showPage(QStringView rel);
     void fillTree();
     void showEntryImages();
-    void layOutUnseen(QMargins frame);
 
     // Images of the tree entries: a closed book, and an open one for the
     // selected entry.
     std::array<QIcon, 2> ImageList1;
     std::array<QTreeWidgetItem *, 10> entries_{};
-    QRect restoredGeometry_; // the designed size, centred
-    bool restoreAsDesigned_ = true; // until the first restore has taken the designed size
-    std::optional<Qt::WindowStates> stateWhenHidden_;
-    bool redrawOnExpose_ = false;
-    std::optional<QMargins> pendingFrame_; // known before the title picture was drawn
+    MaximizedWindow *maximized_;
 };
 
 extern TForm1 *Form1;
