@@ -1,7 +1,7 @@
 """An X display as a user meets it: the window managers of the common desktops,
 the windows they manage, clicks through XTEST and the pixels on the screen.
 
-Shared by the desktop tests (tests/x11/desktop_check.py) and the screen
+Shared by the desktop tests (tests/program/x11/desktop_check.py) and the screen
 benchmark (bench/screen_bench.py). Needs python3-xlib; talks to nothing but
 the X display in DISPLAY.
 """

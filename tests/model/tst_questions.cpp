@@ -6,7 +6,7 @@
 
 using namespace Qt::StringLiterals;
 
-// The bank is checked against tests/data/question-bank.tsv, the question table
+// The bank is checked against tests/model/data/question-bank.tsv, the question table
 // kept as data: one line per question, tab-separated: number, key, text,
 // options. A difference in any character, a look-alike letter included, fails.
 namespace {
@@ -21,7 +21,7 @@ struct BankRow
 
 QList<BankRow> readBank()
 {
-    QFile file(QStringLiteral(TALVERIN_SOURCE_DIR "/tests/data/question-bank.tsv"));
+    QFile file(QStringLiteral(TALVERIN_SOURCE_DIR "/tests/model/data/question-bank.tsv"));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     QList<BankRow> rows;

@@ -28,7 +28,7 @@ for page in anot metoduk 1 2 3 4 gloss oprog; do
     expected+=("share/talverin/htm/$page.htm")
 done
 expected+=(share/talverin/htm/style.css)
-for picture in "$(dirname "$0")"/../../htm/img/*; do
+for picture in "$(dirname "$0")"/../../../htm/img/*; do
     expected+=("share/talverin/htm/img/$(basename "$picture")")
 done
 for size in 16 24 32 48 64 128 256; do
