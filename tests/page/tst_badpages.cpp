@@ -19,6 +19,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include <algorithm>
 #include <csignal>
 #include <memory>
 
@@ -32,8 +33,9 @@ using namespace Qt::StringLiterals;
 // page, opens it, then clicks "Лабораторная работа №2" and expects that page.
 namespace {
 
-constexpr int BadEntry = 1;  // Методические указания -> metoduk.htm
-constexpr int GoodEntry = 4; // Лабораторная работа №2 -> 2.htm
+using MainWindow::BadEntry;
+using MainWindow::GoodEntry;
+using MainWindow::View;
 
 // The limit the student is promised for a click after a hung page. Builds with
 // sanitizers run everything several times slower.
@@ -42,11 +44,6 @@ constexpr int ClickShowsPageMs = 10000;
 #else
 constexpr int ClickShowsPageMs = 2000;
 #endif
-
-QWebEngineView *view()
-{
-    return Form1->Browser()->View();
-}
 
 // The discard port: nothing listens on it here, so the address does not answer.
 const QString DeadAddress = u"http://127.0.0.1:9/"_s;
@@ -109,18 +106,14 @@ private slots:
         cwd_ = std::make_unique<CurrentDirectory>(course_.path());
         QVERIFY(cwd_->ok());
         QVERIFY(MainWindow::Open());
-
         // Answers given before the bad pages, to be found intact afterwards.
-        Form3->Group(0)->SetItemIndex(2);
-        Form3->Group(9)->SetItemIndex(3);
-        Form3->Pages()->setCurrentIndex(9);
+        MainWindow::GiveAnswers();
     }
 
     void cleanupTestCase()
     {
-        QCOMPARE(Form3->Answers()[0], 2);
-        QCOMPARE(Form3->Answers()[9], 3);
-        QCOMPARE(Form3->Pages()->currentIndex(), 9);
+        QString why;
+        QVERIFY2(MainWindow::StillWorking(why), qPrintable(why));
         cwd_.reset();
     }
 
@@ -130,57 +123,69 @@ private slots:
     {
         QTest::addColumn<QByteArray>("page");
         QTest::addColumn<QString>("shownTitle"); // the bad page's own title, when it has one
+        QTest::addColumn<QStringList>("dialogTexts"); // the boxes it brings up, in turn
 
-        QTest::newRow("empty file") << QByteArray() << QString();
-        QTest::newRow("random bytes") << randomBytes(64 * 1024) << QString();
-        QTest::newRow("40 MB page") << hugePage() << u"huge"_s;
-        QTest::newRow("windows-1251 page") << windows1251Page() << u"Пример"_s;
+        QTest::newRow("empty file") << QByteArray() << QString() << QStringList();
+        QTest::newRow("random bytes") << randomBytes(64 * 1024) << QString() << QStringList();
+        QTest::newRow("40 MB page") << hugePage() << u"huge"_s << QStringList();
+        QTest::newRow("windows-1251 page") << windows1251Page() << u"Пример"_s << QStringList();
         QTest::newRow("alert, confirm, prompt")
             << html(u"dialogs"_s, u"<script>alert('a'); confirm('b'); prompt('c', 'd');</script>"_s)
-            << u"dialogs"_s;
+            << u"dialogs"_s << QStringList{u"a"_s, u"b"_s, u"c"_s};
         QTest::newRow("window.open, window.close, window.print")
             << html(u"windows"_s,
                     u"<script>window.open('2.htm'); window.print(); window.close();</script>"_s)
-            << u"windows"_s;
+            << u"windows"_s << QStringList();
         QTest::newRow("redirect to an address that does not answer")
             << html(u"redirect"_s,
                     u"<meta http-equiv=\"refresh\" content=\"0; url=%1\">"_s.arg(DeadAddress))
-            << QString();
+            << QString() << QStringList();
         QTest::newRow("link to an address that does not answer")
             << html(u"link"_s,
                     u"<a id=\"away\" href=\"%1\">away</a><script>"
                     u"document.getElementById('away').click();</script>"_s.arg(DeadAddress))
-            << QString();
+            << QString() << QStringList();
         QTest::newRow("page that embeds itself")
-            << html(u"self"_s, u"<iframe src=\"metoduk.htm\"></iframe>"_s) << u"self"_s;
+            << html(u"self"_s, u"<iframe src=\"metoduk.htm\"></iframe>"_s) << u"self"_s << QStringList();
         QTest::newRow("page that embeds itself with a new address each time")
             << html(u"self again"_s,
                     u"<script>document.write('<iframe src=\"metoduk.htm?' + "
                     u"(Number(location.search.slice(1)) + 1) + '\"></iframe>');</script>"_s)
-            << u"self again"_s;
+            << u"self again"_s << QStringList();
         QTest::newRow("script that never ends")
-            << html(u"endless"_s, u"<script>for (;;) {}</script>"_s) << QString();
+            << html(u"endless"_s, u"<script>for (;;) {}</script>"_s) << QString() << QStringList();
     }
 
     void badPage_nextClickShowsTheNextPage()
     {
         QFETCH(QByteArray, page);
         QFETCH(QString, shownTitle);
-        QVERIFY(writePage(u"metoduk.htm"_s, page));
+        QFETCH(QStringList, dialogTexts);
+        QVERIFY(course_.writePage(u"metoduk.htm"_s, page));
 
+        // The bad page has had its say once the view went to it (it may go on
+        // elsewhere at once) and, when it has a title, shows it.
+        QSignalSpy went(View(), &QWebEngineView::urlChanged);
+        const auto wentToTheBadPage = [&went] {
+            return std::any_of(went.cbegin(), went.cend(), [](const QList<QVariant> &signal) {
+                return signal.at(0).toUrl().fileName() == u"metoduk.htm"_s;
+            });
+        };
         const QList<Gui::ModalDialog> dialogs = Gui::closeModalDialogsDuring(
             [&] {
                 MainWindow::ClickEntry(BadEntry);
+                QTRY_VERIFY_WITH_TIMEOUT(wentToTheBadPage(), 60000);
                 if (!shownTitle.isEmpty())
-                    QTRY_COMPARE_WITH_TIMEOUT(view()->title(), shownTitle, 60000);
-                else
-                    QTest::qWait(1000);
+                    QTRY_COMPARE_WITH_TIMEOUT(View()->title(), shownTitle, 60000);
             },
-            500);
-        Q_UNUSED(dialogs);
+            int(dialogTexts.size()));
+        QStringList texts;
+        for (const Gui::ModalDialog &dialog : dialogs)
+            texts.append(dialog.text);
+        QCOMPARE(texts, dialogTexts);
 
         MainWindow::ClickEntry(GoodEntry);
-        QTRY_COMPARE_WITH_TIMEOUT(view()->title(), CourseFolder::title(u"A"_s, u"2"_s),
+        QTRY_COMPARE_WITH_TIMEOUT(View()->title(), CourseFolder::title(u"A"_s, u"2"_s),
                                   ClickShowsPageMs);
         QVERIFY(Form1->Browser()->Note() == nullptr);
         QVERIFY(Form1->isVisible());
@@ -190,28 +195,25 @@ private slots:
     {
         // Its renderer parses it for more than a minute and answers only now
         // and then; give it longer than the watchdog's limit while loading.
-        QVERIFY(writePage(u"metoduk.htm"_s, hugePage()));
+        QVERIFY(course_.writePage(u"metoduk.htm"_s, hugePage()));
         MainWindow::ClickEntry(BadEntry);
-        QTRY_COMPARE_WITH_TIMEOUT(view()->title(), u"huge"_s, 10000);
-        QTest::qWait(PageWatchdog::LoadingLimitMs + 2000);
-        QVERIFY(Form1->Browser()->Note() == nullptr);
+        QTRY_COMPARE_WITH_TIMEOUT(View()->title(), u"huge"_s, 10000);
+        QVERIFY(Gui::holdsFor([] { return Form1->Browser()->Note() == nullptr; },
+                              PageWatchdog::LoadingLimitMs + 2000));
     }
 
     void windows1251Page_isDecodedByItsMetaTag()
     {
-        QVERIFY(writePage(u"metoduk.htm"_s, windows1251Page()));
+        QVERIFY(course_.writePage(u"metoduk.htm"_s, windows1251Page()));
         QVERIFY(MainWindow::ClickEntryAndWait(BadEntry));
-        QString text;
-        view()->page()->toPlainText([&text](const QString &result) { text = result; });
-        QTRY_VERIFY_WITH_TIMEOUT(!text.isEmpty(), 10000);
-        QCOMPARE(text.trimmed(), u"Привет"_s);
+        QCOMPARE(Gui::plainText(View()->page()).trimmed(), u"Привет"_s);
     }
 
     void hungPage_isReplacedByANoteAndTheTreeStillWorks()
     {
         // The page loads, then its script takes the renderer for good.
         QVERIFY(
-            writePage(u"metoduk.htm"_s,
+            course_.writePage(u"metoduk.htm"_s,
                       html(u"hangs later"_s,
                            u"<script>setTimeout(function () { for (;;) {} }, 200);</script>"_s)));
         QVERIFY(MainWindow::ClickEntryAndWait(BadEntry));
@@ -220,7 +222,7 @@ private slots:
                  qPrintable(Form1->Browser()->Note()->text()));
 
         MainWindow::ClickEntry(GoodEntry);
-        QTRY_COMPARE_WITH_TIMEOUT(view()->title(), CourseFolder::title(u"A"_s, u"2"_s),
+        QTRY_COMPARE_WITH_TIMEOUT(View()->title(), CourseFolder::title(u"A"_s, u"2"_s),
                                   ClickShowsPageMs);
         QVERIFY(Form1->Browser()->Note() == nullptr);
     }
@@ -236,15 +238,15 @@ private slots:
     {
         QFETCH(int, signal);
         QVERIFY(MainWindow::ClickEntryAndWait(8));
-        const qint64 first = view()->page()->renderProcessPid();
+        const qint64 first = View()->page()->renderProcessPid();
         QVERIFY(first > 0);
 
-        Gui::LoadWaiter load(view());
+        Gui::LoadWaiter load(View());
         QVERIFY(::kill(pid_t(first), signal) == 0);
         QVERIFY(load.wait());
-        QCOMPARE(view()->title(), CourseFolder::title(u"A"_s, u"gloss"_s));
-        QTRY_VERIFY(view()->page()->renderProcessPid() > 0);
-        QVERIFY(view()->page()->renderProcessPid() != first);
+        QCOMPARE(View()->title(), CourseFolder::title(u"A"_s, u"gloss"_s));
+        QTRY_VERIFY(View()->page()->renderProcessPid() > 0);
+        QVERIFY(View()->page()->renderProcessPid() != first);
         QVERIFY(Form1->Browser()->Note() == nullptr);
     }
 
@@ -263,13 +265,13 @@ private slots:
         QVERIFY(MainWindow::ClickEntryAndWait(9));
         QSignalSpy reported(TApplication::instance(), &TApplication::ErrorShown);
 
-        Gui::LoadWaiter reloaded(view());
-        QVERIFY(::kill(pid_t(view()->page()->renderProcessPid()), signal) == 0);
+        Gui::LoadWaiter reloaded(View());
+        QVERIFY(::kill(pid_t(View()->page()->renderProcessPid()), signal) == 0);
         QVERIFY(reloaded.wait());
-        QTRY_VERIFY(view()->page()->renderProcessPid() > 0);
+        QTRY_VERIFY(View()->page()->renderProcessPid() > 0);
 
         const QList<Gui::ModalDialog> dialogs = Gui::closeModalDialogsDuring([&] {
-            QVERIFY(::kill(pid_t(view()->page()->renderProcessPid()), signal) == 0);
+            QVERIFY(::kill(pid_t(View()->page()->renderProcessPid()), signal) == 0);
             QTRY_VERIFY_WITH_TIMEOUT(Form1->Browser()->Note() != nullptr, 10000);
         });
         QVERIFY2(Form1->Browser()->Note()->text().contains(reason),
@@ -280,7 +282,7 @@ private slots:
         QCOMPARE(dialogs.size(), 1);
 
         QVERIFY(MainWindow::ClickEntryAndWait(GoodEntry));
-        QCOMPARE(view()->title(), CourseFolder::title(u"A"_s, u"2"_s));
+        QCOMPARE(View()->title(), CourseFolder::title(u"A"_s, u"2"_s));
         QVERIFY(Form1->Browser()->Note() == nullptr);
     }
 
@@ -297,8 +299,8 @@ private slots:
     {
         QFETCH(QString, file);
         QFETCH(QByteArray, content);
-        QVERIFY(writePage(file, content));
-        QVERIFY(writePage(u"metoduk.htm"_s,
+        QVERIFY(course_.writePage(file, content));
+        QVERIFY(course_.writePage(u"metoduk.htm"_s,
                           html(u"download"_s,
                                u"<a id=\"get\" href=\"%1\">get</a><script>"
                                u"document.getElementById('get').click();</script>"_s.arg(file))));
@@ -306,12 +308,12 @@ private slots:
 
         // The refusal is told a moment after the page asked.
         const QList<Gui::ModalDialog> dialogs = Gui::closeModalDialogsDuring(
-            [&] { QVERIFY(MainWindow::ClickEntryAndWait(BadEntry)); }, 1500);
+            [&] { QVERIFY(MainWindow::ClickEntryAndWait(BadEntry)); });
         QCOMPARE(dialogs.size(), 1);
         QVERIFY2(dialogs[0].text.contains(u"не сохраняет файлы"_s), qPrintable(dialogs[0].text));
         QVERIFY(dialogs[0].text.contains(file));
         QCOMPARE(filesUnder(course_.path()) + filesUnder(QDir::homePath()), before);
-        QCOMPARE(view()->title(), u"download"_s);
+        QCOMPARE(View()->title(), u"download"_s);
     }
 
     void pagesInOddlyNamedFolders_areShown_data() { addFolderNameRows(); }
@@ -324,7 +326,7 @@ private slots:
         QVERIFY(course.isValid());
         CurrentDirectory cwd(course.path());
         QVERIFY(MainWindow::ClickEntryAndWait(BadEntry));
-        QCOMPARE(view()->title(), CourseFolder::title(marker, u"metoduk"_s));
+        QCOMPARE(View()->title(), CourseFolder::title(marker, u"metoduk"_s));
     }
 
     void noCourseFolder_isExplained()
@@ -332,17 +334,10 @@ private slots:
         QTemporaryDir nowhere;
         CurrentDirectory cwd(nowhere.path());
         MainWindow::ClickEntry(BadEntry);
-        QTRY_COMPARE_WITH_TIMEOUT(view()->title(), u"Страница не найдена"_s, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(View()->title(), u"Страница не найдена"_s, 30000);
     }
 
 private:
-    bool writePage(const QString &name, const QByteArray &content)
-    {
-        QFile file(course_.path() + u"/htm/"_s + name);
-        return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-            && file.write(content) == content.size();
-    }
-
     CourseFolder course_{u"A"_s};
     std::unique_ptr<CurrentDirectory> cwd_;
 };

@@ -5,11 +5,13 @@
 #include "WebEngineEnvironment.h"
 
 #include <QApplication>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
 namespace Gui {
@@ -36,7 +38,14 @@ bool LoadWaiter::wait(int timeoutMs)
     return !d->spy.isEmpty() || d->spy.wait(timeoutMs);
 }
 
-QList<ModalDialog> closeModalDialogsDuring(const std::function<void()> &action, int settleMs,
+bool holdsFor(const std::function<bool()> &condition, int periodMs)
+{
+    // qWaitFor returns early only when its predicate turns true: ask it to
+    // wait for the break, and a wait that runs out is the condition kept.
+    return !QTest::qWaitFor([&condition] { return !condition(); }, periodMs) && condition();
+}
+
+QList<ModalDialog> closeModalDialogsDuring(const std::function<void()> &action, int expected,
                                            Qt::Key dismissKey)
 {
     QList<ModalDialog> seen;
@@ -64,6 +73,8 @@ QList<ModalDialog> closeModalDialogsDuring(const std::function<void()> &action, 
                 if (!button->icon().isNull())
                     dialog.plainButtons = false;
             }
+        } else if (auto *input = qobject_cast<QInputDialog *>(modal)) {
+            dialog.text = input->labelText();
         }
         seen.append(dialog);
         QWidget *focus = QApplication::focusWidget();
@@ -76,10 +87,46 @@ QList<ModalDialog> closeModalDialogsDuring(const std::function<void()> &action, 
     });
     poll.start();
     action();
-    // Reports are shown from the event loop, a moment after the action.
-    QTest::qWait(settleMs);
+    // Reports are shown from the event loop, a moment after the action, and
+    // a report too many would come after the ones awaited. Too few is for
+    // the caller to see in what is returned.
+    static_cast<void>(QTest::qWaitFor(
+        [&seen, expected] {
+            return seen.size() >= expected && !QApplication::activeModalWidget();
+        },
+        30000));
+    const qsizetype awaited = seen.size();
+    static_cast<void>(holdsFor([&seen, awaited] {
+        return seen.size() == awaited && !QApplication::activeModalWidget();
+    }));
     poll.stop();
     return seen;
+}
+
+QVariant runScript(QWebEnginePage *page, const QString &script, quint32 worldId)
+{
+    QVariant result;
+    bool done = false;
+    page->runJavaScript(script, worldId, [&result, &done](const QVariant &value) {
+        result = value;
+        done = true;
+    });
+    if (!QTest::qWaitFor([&done] { return done; }, 30000)) {
+        qWarning("script gave no answer: %s", qPrintable(script));
+        return {};
+    }
+    return result;
+}
+
+QString plainText(QWebEnginePage *page)
+{
+    QString text;
+    bool done = false;
+    page->toPlainText([&text, &done](const QString &result) {
+        text = result;
+        done = true;
+    });
+    return QTest::qWaitFor([&done] { return done; }, 30000) ? text : QString();
 }
 
 bool activate(QWidget *window)

@@ -5,9 +5,11 @@
 #include <QString>
 #include <QStringList>
 #include <QTest>
+#include <QVariant>
 
 #include <functional>
 
+class QWebEnginePage;
 class QWebEngineView;
 
 namespace Gui {
@@ -29,10 +31,27 @@ private:
     Private *d;
 };
 
+// How long a test watches for something that must not happen: a second box,
+// a load nobody asked for, a program started. An absence cannot be waited
+// for, only watched for a while; this is that while, long enough for the
+// engine and the desktop to act on a loaded machine, and the one place to
+// lengthen it. Builds with sanitizers run everything several times slower.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int QuietPeriodMs = 3000;
+#else
+constexpr int QuietPeriodMs = 1000;
+#endif
+
+// True when the condition holds throughout the period; false as soon as it
+// breaks, so that a fault shows at once and a sound program costs the period.
+[[nodiscard]] bool holdsFor(const std::function<bool()> &condition, int periodMs = QuietPeriodMs);
+
 // Texts of the modal dialogs that appear while action runs: each one found is
 // read (its window title, its text, its buttons' texts) and then closed, by
 // a press of dismissKey on its focused control when one is given (a dialog
-// the key leaves open is closed on the next look and reported so).
+// the key leaves open is closed on the next look and reported so). Returns
+// once `expected` dialogs have come and gone (or a generous time has passed
+// without them) and a quiet period has passed without another one.
 struct ModalDialog
 {
     QString title;
@@ -44,8 +63,15 @@ struct ModalDialog
     QStringList spokenButtons;
     bool keyLeftItOpen = false;
 };
-QList<ModalDialog> closeModalDialogsDuring(const std::function<void()> &action, int settleMs = 200,
+QList<ModalDialog> closeModalDialogsDuring(const std::function<void()> &action, int expected = 1,
                                            Qt::Key dismissKey = Qt::Key_unknown);
+
+// Runs a script in the page and waits for its result; an invalid value when
+// the page gave none in time.
+QVariant runScript(QWebEnginePage *page, const QString &script, quint32 worldId = 0);
+
+// The page's text as the engine gives it; empty when it gave none in time.
+QString plainText(QWebEnginePage *page);
 
 // Makes the window the active one, as a click on it would, and waits for it.
 // The offscreen platform has no window manager: after a modal dialog closes

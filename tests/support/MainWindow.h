@@ -6,6 +6,7 @@
 #include "Transitions.h"
 #include "Unit3.h"
 #include "WebBrowser.h"
+#include "support/CourseFolder.h"
 #include "support/Gui.h"
 
 #include <QTest>
@@ -14,6 +15,17 @@
 // The program's main and test windows as a window test drives them.
 namespace MainWindow {
 
+// Entries the page tests use: one whose page a test replaces with a bad one,
+// and one whose page stays good.
+constexpr int BadEntry = 1;  // Методические указания -> metoduk.htm
+constexpr int GoodEntry = 4; // Лабораторная работа №2 -> 2.htm
+
+// The view the main window shows its pages in.
+inline QWebEngineView *View()
+{
+    return Form1->Browser()->View();
+}
+
 // Creates the main and the test window, shows the main one and waits for its
 // first page. Call with the course folder as the current directory.
 inline bool Open()
@@ -21,7 +33,7 @@ inline bool Open()
     TApplication::instance()->CreateForm(Form1);
     TApplication::instance()->CreateForm(Form3);
     ConnectTransitions(*Form1, *Form3);
-    Gui::LoadWaiter load(Form1->Browser()->View());
+    Gui::LoadWaiter load(View());
     Form1->show();
     return QTest::qWaitForWindowExposed(Form1) && load.wait();
 }
@@ -39,7 +51,7 @@ inline void ClickEntry(int index)
 // Clicks a tree entry and waits for the page it loads.
 inline bool ClickEntryAndWait(int index)
 {
-    Gui::LoadWaiter load(Form1->Browser()->View());
+    Gui::LoadWaiter load(View());
     ClickEntry(index);
     return load.wait();
 }
@@ -57,6 +69,24 @@ inline bool AnswersKept()
 {
     return Form3->Answers()[0] == 2 && Form3->Answers()[9] == 3
         && Form3->Pages()->currentIndex() == 9;
+}
+
+// After a test has tried to break the program: it is alive, the answers and
+// the tab given before are kept, and a click on the tree shows the good
+// entry's page of the course with the given marker. Says what is wrong in why.
+inline bool StillWorking(QString &why, const QString &marker = QStringLiteral("A"))
+{
+    if (!Form1->isVisible())
+        why = QStringLiteral("the main window is gone");
+    else if (!AnswersKept())
+        why = QStringLiteral("the test's answers or tab changed");
+    else if (!ClickEntryAndWait(GoodEntry))
+        why = QStringLiteral("a click on the tree loaded nothing");
+    else if (View()->title() != CourseFolder::title(marker, QStringLiteral("2")))
+        why = QStringLiteral("the tree showed \"%1\"").arg(View()->title());
+    else
+        return true;
+    return false;
 }
 
 } // namespace MainWindow
