@@ -161,7 +161,7 @@ private slots:
         QFETCH(QByteArray, page);
         QFETCH(QString, shownTitle);
         QFETCH(QStringList, dialogTexts);
-        QVERIFY(course_.writePage(u"metoduk.htm"_s, page));
+        QVERIFY(course_.writePage(MainWindow::BadPage, page));
 
         // The bad page has had its say once the view went to it (it may go on
         // elsewhere at once) and, when it has a title, shows it.
@@ -195,7 +195,7 @@ private slots:
     {
         // Its renderer parses it for more than a minute and answers only now
         // and then; give it longer than the watchdog's limit while loading.
-        QVERIFY(course_.writePage(u"metoduk.htm"_s, hugePage()));
+        QVERIFY(course_.writePage(MainWindow::BadPage, hugePage()));
         MainWindow::ClickEntry(BadEntry);
         QTRY_COMPARE_WITH_TIMEOUT(View()->title(), u"huge"_s, 10000);
         QVERIFY(Gui::holdsFor([] { return Form1->Browser()->Note() == nullptr; },
@@ -204,7 +204,7 @@ private slots:
 
     void windows1251Page_isDecodedByItsMetaTag()
     {
-        QVERIFY(course_.writePage(u"metoduk.htm"_s, windows1251Page()));
+        QVERIFY(course_.writePage(MainWindow::BadPage, windows1251Page()));
         QVERIFY(MainWindow::ClickEntryAndWait(BadEntry));
         QCOMPARE(Gui::plainText(View()->page()).trimmed(), u"Привет"_s);
     }
@@ -213,7 +213,7 @@ private slots:
     {
         // The page loads, then its script takes the renderer for good.
         QVERIFY(
-            course_.writePage(u"metoduk.htm"_s,
+            course_.writePage(MainWindow::BadPage,
                       html(u"hangs later"_s,
                            u"<script>setTimeout(function () { for (;;) {} }, 200);</script>"_s)));
         QVERIFY(MainWindow::ClickEntryAndWait(BadEntry));
@@ -300,7 +300,7 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QByteArray, content);
         QVERIFY(course_.writePage(file, content));
-        QVERIFY(course_.writePage(u"metoduk.htm"_s,
+        QVERIFY(course_.writePage(MainWindow::BadPage,
                           html(u"download"_s,
                                u"<a id=\"get\" href=\"%1\">get</a><script>"
                                u"document.getElementById('get').click();</script>"_s.arg(file))));

@@ -30,13 +30,9 @@ using namespace Qt::StringLiterals;
 // only for the user's own click on a link.
 namespace {
 
-constexpr int BadEntry = 1;  // Методические указания -> metoduk.htm
-constexpr int GoodEntry = 4; // Лабораторная работа №2 -> 2.htm
-
-QWebEngineView *view()
-{
-    return Form1->Browser()->View();
-}
+using MainWindow::BadEntry;
+using MainWindow::GoodEntry;
+using MainWindow::View;
 
 // Set up in main, before the engine starts.
 QString &homeFolder()
@@ -77,18 +73,10 @@ function report(s) { document.title = 'result:' + s; }
         .toUtf8();
 }
 
+// In a world of its own, which the page's scripts cannot reach or change.
 QVariant runScript(const QString &script)
 {
-    QVariant result;
-    bool done = false;
-    view()->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld,
-                                  [&](const QVariant &value) {
-                                      result = value;
-                                      done = true;
-                                  });
-    if (!QTest::qWaitFor([&] { return done; }, 10000))
-        return {};
-    return result;
+    return Gui::runScript(View()->page(), script, QWebEngineScript::ApplicationWorld);
 }
 
 // Everything heard on 127.0.0.1: TCP on a port of its own, and UDP where a
@@ -167,9 +155,8 @@ private slots:
     {
         // The program is alive, answers and tab as they were, the tree works,
         // and nothing was heard in all the rows.
-        QVERIFY(MainWindow::ClickEntryAndWait(GoodEntry));
-        QCOMPARE(view()->title(), CourseFolder::title(u"A"_s, u"2"_s));
-        QVERIFY(MainWindow::AnswersKept());
+        QString why;
+        QVERIFY2(MainWindow::StillWorking(why), qPrintable(why));
         QVERIFY2(allHeard_.isEmpty(), qPrintable(allHeard_.join(u'\n')));
         cwd_.reset();
     }
@@ -232,10 +219,10 @@ private slots:
         QFETCH(QString, script);
         QFETCH(QString, body);
         QFETCH(QString, expected);
-        QVERIFY(writePage(probePage(script, body)));
+        QVERIFY(course_.writePage(MainWindow::BadPage, probePage(script, body)));
         MainWindow::ClickEntry(BadEntry);
-        QTRY_VERIFY_WITH_TIMEOUT(view()->title().startsWith(u"result:"_s), 15000);
-        QCOMPARE(view()->title(), u"result:"_s + expected);
+        QTRY_VERIFY_WITH_TIMEOUT(View()->title().startsWith(u"result:"_s), 15000);
+        QCOMPARE(View()->title(), u"result:"_s + expected);
     }
 
     void pageSends_nothingAnywhere_data()
@@ -281,14 +268,15 @@ private slots:
     void pageSends_nothingAnywhere()
     {
         QFETCH(QString, script);
-        QVERIFY(writePage(probePage(script, u"<iframe name=\"sink\"></iframe>"_s)));
+        QVERIFY(course_.writePage(MainWindow::BadPage, probePage(script, u"<iframe name=\"sink\"></iframe>"_s)));
         MainWindow::ClickEntry(BadEntry);
-        QTRY_VERIFY_WITH_TIMEOUT(view()->title().startsWith(u"result:"_s), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(View()->title().startsWith(u"result:"_s), 15000);
         // WebRTC reports how many candidates it gathered: none, as it may send nothing.
-        QVERIFY2(view()->title() == u"result:refused"_s || view()->title() == u"result:refused:0"_s,
-                 qPrintable(view()->title()));
-        QTest::qWait(500);
-        QVERIFY2(listener_.heard().isEmpty(), qPrintable(listener_.heard().join(u'\n')));
+        QVERIFY2(View()->title() == u"result:refused"_s || View()->title() == u"result:refused:0"_s,
+                 qPrintable(View()->title()));
+        // Requests still under way when the page gave up are heard a moment later.
+        QVERIFY2(Gui::holdsFor([this] { return listener_.heard().isEmpty(); }),
+                 qPrintable(listener_.heard().join(u'\n')));
         QVERIFY2(openerCalls().isEmpty(), qPrintable(openerCalls().join(u'\n')));
     }
 
@@ -340,18 +328,18 @@ private slots:
         QFETCH(QString, body);
         QFETCH(QString, script);
         QFETCH(QString, opened);
-        QVERIFY(writePage(probePage(script + u"report('ready');"_s, body)));
+        QVERIFY(course_.writePage(MainWindow::BadPage, probePage(script + u"report('ready');"_s, body)));
         MainWindow::ClickEntry(BadEntry);
-        QTRY_COMPARE_WITH_TIMEOUT(view()->title(), u"result:ready"_s, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(View()->title(), u"result:ready"_s, 15000);
 
         const QVariantList box = runScript(uR"((function () {
             var r = document.getElementById('target').getBoundingClientRect();
             return [r.left + 10, r.top + r.height / 2]; })())"_s)
                                      .toList();
         QCOMPARE(box.size(), 2);
-        const qreal zoom = view()->page()->zoomFactor();
+        const qreal zoom = View()->page()->zoomFactor();
         const QPoint at(qRound(box[0].toDouble() * zoom), qRound(box[1].toDouble() * zoom));
-        QWidget *target = view()->focusProxy() ? view()->focusProxy() : view();
+        QWidget *target = View()->focusProxy() ? View()->focusProxy() : View();
         if (QByteArray(QTest::currentDataTag()).contains("keyboard")) {
             // The link has the focus, as after Tab; the user presses Enter.
             runScript(u"document.getElementById('target').focus()"_s);
@@ -363,16 +351,18 @@ private slots:
 
         if (opened.isEmpty()) {
             QTRY_VERIFY_WITH_TIMEOUT(Form1->Browser()->Refusal() != nullptr, 10000);
-            QTest::qWait(1000);
-            QVERIFY2(openerCalls().isEmpty(), qPrintable(openerCalls().join(u'\n')));
+            QVERIFY2(Gui::holdsFor([] { return openerCalls().isEmpty(); }),
+                     qPrintable(openerCalls().join(u'\n')));
         } else {
             QTRY_COMPARE_WITH_TIMEOUT(openerCalls(), QStringList{opened}, 10000);
-            // Once, and nothing after it.
-            QTest::qWait(3000);
-            QCOMPARE(openerCalls(), QStringList{opened});
+            // Once, and nothing after it: watched for as long as the first
+            // opener took at most to start.
+            QVERIFY2(Gui::holdsFor([&opened] { return openerCalls() == QStringList{opened}; },
+                                   3 * Gui::QuietPeriodMs),
+                     qPrintable(openerCalls().join(u'\n')));
         }
         // The page stays as it was.
-        QCOMPARE(view()->title(), u"result:ready"_s);
+        QCOMPARE(View()->title(), u"result:ready"_s);
         QVERIFY(Form1->Browser()->Note() == nullptr);
         QVERIFY2(listener_.heard().isEmpty(), qPrintable(listener_.heard().join(u'\n')));
     }
@@ -393,22 +383,17 @@ private slots:
     void pageWithoutClick_startsNothing()
     {
         QFETCH(QString, script);
-        QVERIFY(writePage(probePage(script + u"report('ready');"_s)));
+        QVERIFY(course_.writePage(MainWindow::BadPage, probePage(script + u"report('ready');"_s)));
         MainWindow::ClickEntry(BadEntry);
-        QTRY_COMPARE_WITH_TIMEOUT(view()->title(), u"result:ready"_s, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(View()->title(), u"result:ready"_s, 15000);
         QTRY_VERIFY_WITH_TIMEOUT(Form1->Browser()->Refusal() != nullptr, 10000);
         QVERIFY(!Form1->Browser()->Refusal()->text().isEmpty());
-        QTest::qWait(1000);
-        QVERIFY2(openerCalls().isEmpty(), qPrintable(openerCalls().join(u'\n')));
-        QCOMPARE(view()->title(), u"result:ready"_s);
+        QVERIFY2(Gui::holdsFor([] { return openerCalls().isEmpty(); }),
+                 qPrintable(openerCalls().join(u'\n')));
+        QCOMPARE(View()->title(), u"result:ready"_s);
     }
 
 private:
-    bool writePage(const QByteArray &content)
-    {
-        return course_.writePage(u"metoduk.htm"_s, content);
-    }
-
     CourseFolder course_{u"A"_s};
     Listener listener_;
     QStringList allHeard_;

@@ -7,6 +7,7 @@
 #include "support/CurrentDirectory.h"
 #include "support/Gui.h"
 #include "support/MainWindow.h"
+#include "support/Processes.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -24,7 +26,6 @@
 #include <utility>
 
 #include <sys/types.h>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -33,19 +34,15 @@ using namespace Qt::StringLiterals;
 // keeps asking or keeps growing is stopped while the tree goes on working.
 namespace {
 
-constexpr int BadEntry = 1;  // Методические указания -> metoduk.htm
-constexpr int GoodEntry = 4; // Лабораторная работа №2 -> 2.htm
+using MainWindow::BadEntry;
+using MainWindow::GoodEntry;
+using MainWindow::View;
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int ClickShowsPageMs = 10000;
 #else
 constexpr int ClickShowsPageMs = 2000;
 #endif
-
-QWebEngineView *view()
-{
-    return Form1->Browser()->View();
-}
 
 QByteArray html(const QString &body)
 {
@@ -83,11 +80,7 @@ int openBoxes()
 
 qint64 rendererMiB(qint64 pid)
 {
-    QFile statm(u"/proc/%1/statm"_s.arg(pid));
-    if (pid <= 0 || !statm.open(QIODevice::ReadOnly))
-        return 0;
-    return statm.readLine().split(' ').value(1).toLongLong() * ::sysconf(_SC_PAGESIZE)
-        / (1024 * 1024);
+    return pid > 0 ? qMax(Processes::statusKiB("VmRSS", pid), qint64(0)) / 1024 : 0;
 }
 
 // Watches modal dialogs from a timer, which also runs inside their own loops,
@@ -179,9 +172,8 @@ private slots:
 
     void cleanupTestCase()
     {
-        QVERIFY(MainWindow::ClickEntryAndWait(GoodEntry));
-        QCOMPARE(view()->title(), CourseFolder::title(u"A"_s, u"2"_s));
-        QVERIFY(MainWindow::AnswersKept());
+        QString why;
+        QVERIFY2(MainWindow::StillWorking(why), qPrintable(why));
         cwd_.reset();
     }
 
@@ -209,7 +201,7 @@ private slots:
         QFETCH(QString, call);
         QFETCH(int, holdMs);
         QFETCH(bool, clicksWhileOpen);
-        QVERIFY(writePage(html(
+        QVERIFY(course_.writePage(MainWindow::BadPage, html(
             u"<p>Страница с окном</p><script>setTimeout(function () {"
             u" var answer = %1; document.title = 'answered:' + answer; }, 100);</script>"_s.arg(
                 call))));
@@ -221,20 +213,21 @@ private slots:
                 return;
             QWindow *window = Form1->windowHandle();
             QTest::mouseClick(window, Qt::LeftButton, {},
-                              view()->mapTo(Form1, view()->rect().center()));
+                              View()->mapTo(Form1, View()->rect().center()));
             QTreeWidgetItem *entry = Form1->Entry(GoodEntry);
             QTest::mouseClick(window, Qt::LeftButton, {},
                               Form1->Tree()->viewport()->mapTo(
                                   Form1, Form1->Tree()->visualItemRect(entry).center()));
         });
         MainWindow::ClickEntry(BadEntry);
-        QTRY_VERIFY_WITH_TIMEOUT(view()->title().startsWith(u"answered:"_s), holdMs + 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(View()->title().startsWith(u"answered:"_s), holdMs + 30000);
         QCOMPARE(answerer.Seen(), 1);
         QCOMPARE(answerer.ClosedByThemselves(), 0);
         QVERIFY2(Form1->Browser()->Note() == nullptr, qPrintable(noteText()));
-        // The watchdog watches again once the dialog is answered.
-        QTest::qWait(1500);
-        QVERIFY(Form1->Browser()->Note() == nullptr);
+        // The watchdog watches again once the dialog is answered, and finds
+        // nothing wrong.
+        QVERIFY2(Gui::holdsFor([] { return Form1->Browser()->Note() == nullptr; }),
+                 qPrintable(noteText()));
         QVERIFY(Form1->isVisible());
     }
 
@@ -242,19 +235,19 @@ private slots:
     // again without the student having to answer a question nobody asks.
     void dialogWhosePageGoes_closesWithIt()
     {
-        QVERIFY(writePage(html(u"<script>setTimeout(function () { alert('Подождите');"
+        QVERIFY(course_.writePage(MainWindow::BadPage, html(u"<script>setTimeout(function () { alert('Подождите');"
                                u" document.title = 'answered'; }, 100);</script>"_s)));
         // The page shown again asks again; that dialog is answered.
         bool killed = false;
         DialogAnswerer answerer(12000, [&killed](QWidget *) {
             if (!std::exchange(killed, true))
-                ::kill(pid_t(view()->page()->renderProcessPid()), SIGKILL);
+                ::kill(pid_t(View()->page()->renderProcessPid()), SIGKILL);
         });
         MainWindow::ClickEntry(BadEntry);
         QTRY_VERIFY_WITH_TIMEOUT(killed, 20000);
         QTRY_COMPARE_WITH_TIMEOUT(answerer.ClosedByThemselves(), 1, 10000);
         MainWindow::ClickEntry(GoodEntry);
-        QTRY_COMPARE_WITH_TIMEOUT(view()->title(), CourseFolder::title(u"A"_s, u"2"_s),
+        QTRY_COMPARE_WITH_TIMEOUT(View()->title(), CourseFolder::title(u"A"_s, u"2"_s),
                                   ClickShowsPageMs * 3);
     }
 
@@ -281,18 +274,19 @@ private slots:
     {
         QFETCH(QString, body);
         QFETCH(int, holdMs);
-        QVERIFY(writePage(html(body)));
+        QVERIFY(course_.writePage(MainWindow::BadPage, html(body)));
         DialogAnswerer answerer(holdMs);
         MainWindow::ClickEntry(BadEntry);
         QTRY_VERIFY_WITH_TIMEOUT(Form1->Browser()->Note() != nullptr, 30000);
         QVERIFY2(noteText().contains(u"остановлена"_s), qPrintable(noteText()));
         QVERIFY2(answerer.Seen() <= 6, qPrintable(QString::number(answerer.Seen())));
         QCOMPARE(answerer.MostOpenAtOnce() <= 1, true);
-        QTest::qWait(500);
-        QCOMPARE(openBoxes(), 0);
+        // A stopped page opens no box any more.
+        QTRY_COMPARE(openBoxes(), 0);
+        QVERIFY(Gui::holdsFor([] { return openBoxes() == 0; }));
 
         MainWindow::ClickEntry(GoodEntry);
-        QTRY_COMPARE_WITH_TIMEOUT(view()->title(), CourseFolder::title(u"A"_s, u"2"_s),
+        QTRY_COMPARE_WITH_TIMEOUT(View()->title(), CourseFolder::title(u"A"_s, u"2"_s),
                                   ClickShowsPageMs);
         QVERIFY(Form1->Browser()->Note() == nullptr);
     }
@@ -310,33 +304,39 @@ private slots:
     void growingPage_isStoppedFarBelowTheMachinesMemory()
     {
         QFETCH(QString, script);
-        QVERIFY(writePage(html(u"<script>%1</script>"_s.arg(script))));
+        QVERIFY(course_.writePage(MainWindow::BadPage, html(u"<script>%1</script>"_s.arg(script))));
         qint64 peak = 0;
         QTimer weigh;
         weigh.setInterval(50);
         connect(&weigh, &QTimer::timeout, this,
-                [&] { peak = qMax(peak, rendererMiB(view()->page()->renderProcessPid())); });
+                [&] { peak = qMax(peak, rendererMiB(View()->page()->renderProcessPid())); });
         weigh.start();
-        const QList<Gui::ModalDialog> reports = Gui::closeModalDialogsDuring([&] {
-            MainWindow::ClickEntry(BadEntry);
-            QTRY_VERIFY_WITH_TIMEOUT(Form1->Browser()->Note() != nullptr, 60000);
-        });
+        QSignalSpy reported(TApplication::instance(), &TApplication::exceptionShown);
+        const QList<Gui::ModalDialog> reports = Gui::closeModalDialogsDuring(
+            [&] {
+                MainWindow::ClickEntry(BadEntry);
+                QTRY_VERIFY_WITH_TIMEOUT(Form1->Browser()->Note() != nullptr, 60000);
+            },
+            [&reported] { return int(reported.size()); });
         weigh.stop();
-        Q_UNUSED(reports);
+        // The engine may stop a script's heap itself, which ends the renderer
+        // (twice, once more for the page shown again): then the student is
+        // told once, in the program's report, which page could not be shown.
+        QVERIFY2(reports.size() <= 1, qPrintable(QString::number(reports.size())));
+        QCOMPARE(reports.size(), reported.size());
+        for (const Gui::ModalDialog &report : reports) {
+            QCOMPARE(report.title, TApplication::instance()->Title());
+            QVERIFY2(report.text.contains(MainWindow::BadPage), qPrintable(report.text));
+        }
         qInfo("renderer peak %lld MiB; note: %s", peak, qPrintable(noteText()));
         QVERIFY2(peak < 3 * 1024, qPrintable(QString::number(peak)));
 
         MainWindow::ClickEntry(GoodEntry);
-        QTRY_COMPARE_WITH_TIMEOUT(view()->title(), CourseFolder::title(u"A"_s, u"2"_s),
+        QTRY_COMPARE_WITH_TIMEOUT(View()->title(), CourseFolder::title(u"A"_s, u"2"_s),
                                   ClickShowsPageMs);
     }
 
 private:
-    bool writePage(const QByteArray &content)
-    {
-        return course_.writePage(u"metoduk.htm"_s, content);
-    }
-
     CourseFolder course_{u"A"_s};
     std::unique_ptr<CurrentDirectory> cwd_;
 };

@@ -45,8 +45,9 @@ bool holdsFor(const std::function<bool()> &condition, int periodMs)
     return !QTest::qWaitFor([&condition] { return !condition(); }, periodMs) && condition();
 }
 
-QList<ModalDialog> closeModalDialogsDuring(const std::function<void()> &action, int expected,
-                                           Qt::Key dismissKey)
+static QList<ModalDialog> closeDialogsDuring(const std::function<void()> &action,
+                                             const std::function<int()> &expected,
+                                             Qt::Key dismissKey)
 {
     QList<ModalDialog> seen;
     QPointer<QWidget> pressed; // the dialog the key was sent to
@@ -90,9 +91,10 @@ QList<ModalDialog> closeModalDialogsDuring(const std::function<void()> &action, 
     // Reports are shown from the event loop, a moment after the action, and
     // a report too many would come after the ones awaited. Too few is for
     // the caller to see in what is returned.
+    const int awaitedCount = expected();
     static_cast<void>(QTest::qWaitFor(
-        [&seen, expected] {
-            return seen.size() >= expected && !QApplication::activeModalWidget();
+        [&seen, awaitedCount] {
+            return seen.size() >= awaitedCount && !QApplication::activeModalWidget();
         },
         30000));
     const qsizetype awaited = seen.size();
@@ -101,6 +103,18 @@ QList<ModalDialog> closeModalDialogsDuring(const std::function<void()> &action, 
     }));
     poll.stop();
     return seen;
+}
+
+QList<ModalDialog> closeModalDialogsDuring(const std::function<void()> &action, int expected,
+                                           Qt::Key dismissKey)
+{
+    return closeDialogsDuring(action, [expected] { return expected; }, dismissKey);
+}
+
+QList<ModalDialog> closeModalDialogsDuring(const std::function<void()> &action,
+                                           const std::function<int()> &expected)
+{
+    return closeDialogsDuring(action, expected, Qt::Key_unknown);
 }
 
 QVariant runScript(QWebEnginePage *page, const QString &script, quint32 worldId)

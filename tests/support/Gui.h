@@ -65,6 +65,10 @@ struct ModalDialog
 };
 QList<ModalDialog> closeModalDialogsDuring(const std::function<void()> &action, int expected = 1,
                                            Qt::Key dismissKey = Qt::Key_unknown);
+// The same, for an action whose number of dialogs is known only once it ran
+// (the program's own reports, counted by their signal): asked after action.
+QList<ModalDialog> closeModalDialogsDuring(const std::function<void()> &action,
+                                           const std::function<int()> &expected);
 
 // Runs a script in the page and waits for its result; an invalid value when
 // the page gave none in time.

@@ -19,6 +19,8 @@ namespace MainWindow {
 // and one whose page stays good.
 constexpr int BadEntry = 1;  // Методические указания -> metoduk.htm
 constexpr int GoodEntry = 4; // Лабораторная работа №2 -> 2.htm
+// The file under htm/ that BadEntry shows.
+inline const QString BadPage = QStringLiteral("metoduk.htm");
 
 // The view the main window shows its pages in.
 inline QWebEngineView *View()
