@@ -7,6 +7,7 @@
 #include "support/CourseFolder.h"
 #include "support/CurrentDirectory.h"
 #include "support/Gui.h"
+#include "support/MainWindow.h"
 
 #include <QAction>
 #include <QFile>
@@ -43,15 +44,12 @@ const char ReadingPage[] = R"(<!DOCTYPE html>
 <p id="end">Конец</p>
 </body></html>)";
 
-QWebEngineView *view()
-{
-    return Form1->Browser()->View();
-}
+using MainWindow::View;
 
 // The widget the page is drawn in, which takes the keyboard and the mouse.
 QWidget *pageWidget()
 {
-    return view()->focusProxy();
+    return View()->focusProxy();
 }
 
 PageZoom *zoom()
@@ -66,24 +64,7 @@ FindBar *findBar()
 
 QVariant runScript(const QString &script)
 {
-    QVariant result;
-    bool done = false;
-    view()->page()->runJavaScript(script, [&](const QVariant &value) {
-        result = value;
-        done = true;
-    });
-    if (!QTest::qWaitFor([&] { return done; }, 30000))
-        qWarning("script gave no answer: %s", qPrintable(script));
-    return result;
-}
-
-bool showSection(int index)
-{
-    QTreeWidgetItem *item = Form1->Entry(index);
-    Gui::LoadWaiter load(view());
-    QTest::mouseClick(Form1->Tree()->viewport(), Qt::LeftButton, {},
-                      Form1->Tree()->visualItemRect(item).center());
-    return load.wait();
+    return Gui::runScript(View()->page(), script);
 }
 
 bool focusPage()
@@ -91,7 +72,7 @@ bool focusPage()
     Form1->activateWindow();
     if (!QTest::qWaitForWindowActive(Form1))
         return false;
-    view()->setFocus();
+    View()->setFocus();
     return QTest::qWaitFor([] { return QApplication::focusWidget() == pageWidget(); });
 }
 
@@ -118,7 +99,7 @@ QPoint centreOfElement(const QString &id)
               .toList();
     if (box.size() != 2)
         return {};
-    const qreal zoomFactor = view()->zoomFactor();
+    const qreal zoomFactor = View()->zoomFactor();
     return QPoint(qRound(box[0].toReal() * zoomFactor), qRound(box[1].toReal() * zoomFactor));
 }
 
@@ -243,7 +224,7 @@ private slots:
         cwd_ = std::make_unique<CurrentDirectory>(course_.path());
         QVERIFY(cwd_->ok());
         TApplication::instance()->CreateForm(Form1);
-        Gui::LoadWaiter load(view());
+        Gui::LoadWaiter load(View());
         Form1->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
         QVERIFY(load.wait());
@@ -255,7 +236,7 @@ private slots:
     {
         zoom()->ResetAction()->trigger();
         findBar()->Close();
-        QVERIFY(showSection(Glossary));
+        QVERIFY(MainWindow::ClickEntryAndWait(Glossary));
     }
 
     void cleanupTestCase() { cwd_.reset(); }
@@ -301,7 +282,7 @@ private slots:
 
     void pageMenu_backAndForwardMoveWithinTheSectionsPage()
     {
-        const QUrl sectionUrl = view()->url();
+        const QUrl sectionUrl = View()->url();
         QMenu *menu = openMenuOn(u"text"_s);
         QVERIFY(menu);
         QVERIFY(!entry(menu, u"Назад"_s)->isEnabled());
@@ -309,7 +290,7 @@ private slots:
         closeMenu(menu);
 
         runScript(u"document.getElementById('down').click()"_s);
-        QTRY_COMPARE(view()->url().fragment(), u"end"_s);
+        QTRY_COMPARE(View()->url().fragment(), u"end"_s);
         // The link scrolled the page: open the menu on what is in view now.
         menu = openMenuOn(u"end"_s);
         QVERIFY(menu);
@@ -317,7 +298,7 @@ private slots:
         QVERIFY(back->isEnabled());
         back->trigger();
         closeMenu(menu);
-        QTRY_COMPARE(view()->url(), sectionUrl);
+        QTRY_COMPARE(View()->url(), sectionUrl);
 
         menu = openMenuOn(u"text"_s);
         QVERIFY(menu);
@@ -326,7 +307,7 @@ private slots:
 
         // Another section starts afresh: there is nothing to go back to
         // that the tree would not show as chosen.
-        QVERIFY(showSection(About));
+        QVERIFY(MainWindow::ClickEntryAndWait(About));
         menu = openMenuOn(u"text"_s);
         QVERIFY(menu);
         QVERIFY(!entry(menu, u"Назад"_s)->isEnabled());
@@ -339,7 +320,7 @@ private slots:
         QVERIFY(menu);
         entry(menu, u"Увеличить"_s)->trigger();
         closeMenu(menu);
-        QCOMPARE(view()->zoomFactor(), 1.10);
+        QCOMPARE(View()->zoomFactor(), 1.10);
     }
 
     void scriptDialogs_areRussianAndModalOverTheWindow_data()
@@ -431,7 +412,7 @@ private slots:
             QTRY_COMPARE(QApplication::focusWidget(), Form1->Tree());
         }
         press(key, Qt::KeyboardModifiers(modifiers));
-        QCOMPARE(view()->zoomFactor(), factor);
+        QCOMPARE(View()->zoomFactor(), factor);
         QCOMPARE(QApplication::focusWidget(), inPage ? pageWidget() : Form1->Tree());
     }
 
@@ -454,13 +435,13 @@ private slots:
                   u" if (e.key !== 'Control') keysSeen.push(e.key); })"_s);
         for (std::size_t i = 0; i < std::size(PageZoom::Steps) + 3; ++i)
             press(key, Qt::ControlModifier);
-        QCOMPARE(view()->zoomFactor(), factor);
+        QCOMPARE(View()->zoomFactor(), factor);
         // Keys reach the page in order: once the letter is in, any zoom key
         // let through before it would be too.
         press(Qt::Key_A);
         QTRY_COMPARE(runScript(u"keysSeen.join(' ')"_s).toString(), u"a"_s);
         press(Qt::Key_0, Qt::ControlModifier);
-        QCOMPARE(view()->zoomFactor(), 1.0);
+        QCOMPARE(View()->zoomFactor(), 1.0);
     }
 
     void ctrlWheel_zoomsInSteps_data()
@@ -489,7 +470,7 @@ private slots:
                               Qt::KeyboardModifiers(modifiers), Qt::NoScrollPhase, false);
             QApplication::sendEvent(target, &wheel);
         }
-        QCOMPARE(view()->zoomFactor(), factor);
+        QCOMPARE(View()->zoomFactor(), factor);
     }
 
     void zoom_staysForTheNextSections()
@@ -497,25 +478,25 @@ private slots:
         QVERIFY(focusPage());
         press(Qt::Key_Plus, Qt::ControlModifier);
         press(Qt::Key_Plus, Qt::ControlModifier);
-        QCOMPARE(view()->zoomFactor(), 1.25);
+        QCOMPARE(View()->zoomFactor(), 1.25);
         for (int section : {About, Glossary}) {
-            QVERIFY(showSection(section));
-            QCOMPARE(view()->zoomFactor(), 1.25);
+            QVERIFY(MainWindow::ClickEntryAndWait(section));
+            QCOMPARE(View()->zoomFactor(), 1.25);
             // The engine draws at that size, not just reports it.
             QTRY_COMPARE(runScript(u"window.devicePixelRatio"_s).toReal(), 1.25);
         }
         // A link to another file within the page keeps it too.
-        Gui::LoadWaiter load(view());
+        Gui::LoadWaiter load(View());
         runScript(u"document.getElementById('other').click()"_s);
         QVERIFY(load.wait());
-        QVERIFY(view()->url().path().endsWith(u"/oprog.htm"_s));
+        QVERIFY(View()->url().path().endsWith(u"/oprog.htm"_s));
         QTRY_COMPARE(runScript(u"window.devicePixelRatio"_s).toReal(), 1.25);
     }
 
     void findBar_isHiddenUntilAskedFor()
     {
         QVERIFY(findBar()->isHidden());
-        QCOMPARE(view()->geometry(), Form1->Browser()->rect());
+        QCOMPARE(View()->geometry(), Form1->Browser()->rect());
     }
 
     void findBar_findsAsTypedCountsAndMoves()
@@ -527,7 +508,7 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), field);
         // Under the page, inside the page area.
         QVERIFY(Form1->Browser()->isAncestorOf(findBar()));
-        QCOMPARE(findBar()->geometry().top(), view()->geometry().bottom() + 1);
+        QCOMPARE(findBar()->geometry().top(), View()->geometry().bottom() + 1);
         QCOMPARE(findBar()->geometry().bottom(), Form1->Browser()->rect().bottom());
 
         QLabel *count = findBar()->Count();
@@ -551,7 +532,7 @@ private slots:
         press(Qt::Key_Escape);
         QVERIFY(findBar()->isHidden());
         QTRY_COMPARE(QApplication::focusWidget(), pageWidget());
-        QCOMPARE(view()->geometry(), Form1->Browser()->rect());
+        QCOMPARE(View()->geometry(), Form1->Browser()->rect());
     }
 
     void findBar_searchesTheNextSectionsPageToo()
@@ -561,7 +542,7 @@ private slots:
         press(Qt::Key_F, Qt::ControlModifier);
         findBar()->Field()->setText(u"кипит"_s);
         QTRY_COMPARE(findBar()->Count()->text(), u"Не найдено"_s);
-        QVERIFY(showSection(About));
+        QVERIFY(MainWindow::ClickEntryAndWait(About));
         QVERIFY(findBar()->isVisible());
         QTRY_COMPARE(findBar()->Count()->text(), u"1 из 1"_s);
     }

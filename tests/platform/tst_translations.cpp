@@ -3,63 +3,14 @@
 #include "Translations.h"
 #include "support/CourseFolder.h"
 #include "support/Gui.h"
+#include "support/Processes.h"
 
-#include <QDir>
-#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
-#include <unistd.h>
-
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// The command lines of this process's descendants: the engine's helpers.
-QList<QByteArray> helperCommandLines()
-{
-    QMultiHash<qint64, qint64> children;
-    const QStringList entries = QDir(u"/proc"_s).entryList(QDir::Dirs);
-    for (const QString &entry : entries) {
-        bool isPid = false;
-        const qint64 pid = entry.toLongLong(&isPid);
-        QFile stat(u"/proc/"_s + entry + u"/stat"_s);
-        if (!isPid || !stat.open(QIODevice::ReadOnly))
-            continue;
-        // "pid (name) state ppid ...": the name may hold spaces and brackets.
-        const QByteArray line = stat.readAll();
-        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() > 1)
-            children.insert(fields[1].toLongLong(), pid);
-    }
-    QList<QByteArray> lines;
-    QList<qint64> pending{::getpid()};
-    while (!pending.isEmpty()) {
-        for (qint64 child : children.values(pending.takeFirst())) {
-            QFile cmdline(u"/proc/"_s + QString::number(child) + u"/cmdline"_s);
-            if (cmdline.open(QIODevice::ReadOnly))
-                lines.append(cmdline.readAll().replace('\0', ' '));
-            pending.append(child);
-        }
-    }
-    return lines;
-}
-
-QString plainText(QWebEnginePage *page)
-{
-    QString text;
-    bool done = false;
-    page->toPlainText([&](const QString &result) {
-        text = result;
-        done = true;
-    });
-    // Empty when the page gave no answer in time.
-    return QTest::qWaitFor([&] { return done; }, 30000) ? text : QString();
-}
-
-} // namespace
 
 class TestTranslations : public QObject
 {
@@ -76,8 +27,10 @@ private slots:
 
         const QRegularExpression lang(u"--lang=([\\w-]+)"_s);
         QStringList languages;
-        for (const QByteArray &line : helperCommandLines()) {
-            const QRegularExpressionMatch match = lang.match(QString::fromLocal8Bit(line));
+        // The engine's helpers are this process's descendants.
+        for (qint64 helper : Processes::descendants(QCoreApplication::applicationPid())) {
+            const QRegularExpressionMatch match
+                = lang.match(QString::fromLocal8Bit(Processes::commandLine(helper)));
             if (match.hasMatch())
                 languages.append(match.captured(1));
         }
@@ -95,7 +48,7 @@ private slots:
         QString text;
         QVERIFY(QTest::qWaitFor(
             [&] {
-                text = plainText(view.page());
+                text = Gui::plainText(view.page());
                 return !text.trimmed().isEmpty();
             },
             30000));
