@@ -4,9 +4,10 @@
 #include "support/CourseFolder.h"
 #include "support/CurrentDirectory.h"
 #include "support/Gui.h"
+#include "support/MainWindow.h"
+#include "support/Processes.h"
 
 #include <QAccessible>
-#include <QFile>
 #include <QProcess>
 #include <QWebEngineView>
 
@@ -16,37 +17,32 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Private anonymous memory of this process: what a leak or a growing heap
-// shows up as, without the shared libraries' pages that RSS also counts.
-long long anonymousKb()
+// Private anonymous memory of this process once it has settled: what a leak
+// or a growing heap shows up as, without the shared libraries' pages that RSS
+// also counts.
+qint64 anonymousKiB()
 {
-    QFile status(u"/proc/self/status"_s);
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("RssAnon:"))
-            return line.mid(8).trimmed().split(' ').first().toLongLong();
-    }
-    return -1;
-}
-
-bool clickAndWait(int index)
-{
-    QTreeWidgetItem *item = Form1->Entry(index);
-    Gui::LoadWaiter load(Form1->Browser()->View());
-    QTest::mouseClick(Form1->Tree()->viewport(), Qt::LeftButton, {},
-                      Form1->Tree()->visualItemRect(item).center());
-    return load.wait();
+    return Processes::settledKiB([] { return Processes::statusKiB("RssAnon"); });
 }
 
 // Two sections in turn, each left on screen as long as a quick reader would.
-// The growth needs that time: switches made back to back grow far less.
+// The growth needs that time: switches made back to back grow far less. The
+// page has to stay as it is while it is read.
 bool switchPages(int count)
 {
+    constexpr int ReadingMs = 400;
     for (int i = 0; i < count; ++i) {
-        if (!clickAndWait(i % 2 == 0 ? 1 : 0))
+        const int entry = i % 2 == 0 ? 1 : 0;
+        if (!MainWindow::ClickEntryAndWait(entry))
             return false;
-        QTest::qWait(400);
+        const QString shown = MainWindow::View()->title();
+        if (!Gui::holdsFor(
+                [&shown] {
+                    return MainWindow::View()->title() == shown
+                        && Form1->Browser()->Note() == nullptr;
+                },
+                ReadingMs))
+            return false;
     }
     return true;
 }
@@ -67,7 +63,7 @@ private slots:
         cwd_ = std::make_unique<CurrentDirectory>(course_.path());
         QVERIFY(cwd_->ok());
         TApplication::instance()->CreateForm(Form1);
-        Gui::LoadWaiter load(Form1->Browser()->View());
+        Gui::LoadWaiter load(MainWindow::View());
         Form1->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
         Form1->FormCreate();
@@ -91,7 +87,7 @@ private slots:
         // use after free: the process grows whatever the program does.
         QSKIP("memory is not the program's own under AddressSanitizer");
 #endif
-        QVERIFY(clickAndWait(0));
+        QVERIFY(MainWindow::ClickEntryAndWait(0));
         reader_.start(u"/usr/bin/python3"_s,
                       {QStringLiteral(TALVERIN_SOURCE_DIR "/tests/support/read_accessible_tree.py"),
                        QString::number(QCoreApplication::applicationPid())});
@@ -101,13 +97,12 @@ private slots:
         // The window, its tree's entries and the page area at least.
         QVERIFY2(read > 10, reader_.readAllStandardError().constData());
 
-        // Memory as the student leaves it: a moment after the last switch.
+        // Memory as the student leaves it: once it has settled after the last
+        // switch.
         QVERIFY(switchPages(10));
-        QTest::qWait(3000);
-        const long long settled = anonymousKb();
+        const qint64 settled = anonymousKiB();
         QVERIFY(switchPages(100));
-        QTest::qWait(3000);
-        const long long after = anonymousKb();
+        const qint64 after = anonymousKiB();
         qInfo("private memory after 10 switches: %lld kB, after 110: %lld kB", settled, after);
         QVERIFY2(after <= settled * 105 / 100,
                  qPrintable(u"grew from %1 kB to %2 kB"_s.arg(settled).arg(after)));

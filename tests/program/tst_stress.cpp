@@ -10,8 +10,8 @@
 #include "support/CurrentDirectory.h"
 #include "support/Gui.h"
 #include "support/MainWindow.h"
+#include "support/Processes.h"
 
-#include <QFile>
 #include <QRadioButton>
 #include <QWebEngineView>
 
@@ -39,17 +39,16 @@ int rounds(const char *variable, int fallback)
     return ok && value > 0 ? value : fallback;
 }
 
-// Resident memory of this process, in KiB.
+// Resident memory of this process once it has settled, in KiB.
 qint64 residentKiB()
 {
-    QFile status(u"/proc/self/status"_s);
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
+    return Processes::settledKiB([] { return Processes::statusKiB("VmRSS"); });
+}
+
+QString shownTitleOf(int entry)
+{
+    return CourseFolder::title(u"A"_s,
+                               Sections[entry].Page.toString().section(u'/', -1).chopped(4));
 }
 
 } // namespace
@@ -79,21 +78,20 @@ private slots:
         const int clicks = rounds("TALVERIN_STRESS_CLICKS", DefaultClicks);
         int last = -1;
         qint64 early = 0;
+        // Memory is weighed with the last clicked page on the screen and the
+        // process at rest, after a few clicks and after all of them.
         for (int n = 0; n < clicks; ++n) {
             last = pageEntries[n % pageEntries.size()];
             MainWindow::ClickEntry(last);
             QCoreApplication::processEvents();
             if (n == 10) {
-                QTest::qWait(2000);
+                QTRY_COMPARE_WITH_TIMEOUT(MainWindow::View()->title(), shownTitleOf(last), 30000);
                 early = residentKiB();
             }
         }
-        const QString page = Sections[last].Page.toString().section(u'/', -1).chopped(4);
-        QTRY_COMPARE_WITH_TIMEOUT(Form1->Browser()->View()->title(),
-                                  CourseFolder::title(u"A"_s, page), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(MainWindow::View()->title(), shownTitleOf(last), 30000);
         QVERIFY(Form1->Entry(last)->isSelected());
         QVERIFY(Form1->Browser()->Note() == nullptr);
-        QTest::qWait(2000);
         const qint64 late = residentKiB();
         qInfo("resident memory after 10 clicks: %lld KiB, after %d: %lld KiB", early, clicks, late);
 #if defined(__SANITIZE_ADDRESS__)
