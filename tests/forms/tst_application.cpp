@@ -11,12 +11,16 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// Tells what its creation handler found in the reference being set.
 struct TPlainForm : QWidget
 {
-    void FormCreate() { createdWith = self; }
-    static inline TPlainForm *self = nullptr;
-    static inline TPlainForm *createdWith = nullptr;
+    void FormCreate() { seenByHandler = *reference; }
+    static inline TPlainForm **reference = nullptr;
+    static inline TPlainForm *seenByHandler = nullptr;
 };
+
+TPlainForm *mainForm = nullptr;
+TPlainForm *laterForm = nullptr;
 
 } // namespace
 
@@ -25,22 +29,31 @@ class TestApplication : public QObject
     Q_OBJECT
 
 private slots:
-    // Runs first: the first window created becomes the main window.
+    // The first window created becomes the main window, whichever check runs.
+    void initTestCase()
+    {
+        TPlainForm::reference = &mainForm;
+        TApplication::instance()->CreateForm(mainForm);
+        QVERIFY(mainForm);
+    }
+
     void createForm_setsReferenceAndTellsBeforeCreationHandler()
     {
         QWidget *constructed = nullptr;
-        TPlainForm *createdWhenTold = nullptr;
+        bool handlerHadRun = true;
         const auto told = connect(TApplication::instance(), &TApplication::FormConstructed, this,
                                   [&](QWidget *form) {
                                       constructed = form;
-                                      createdWhenTold = TPlainForm::createdWith;
+                                      handlerHadRun = TPlainForm::seenByHandler != nullptr;
                                   });
-        TApplication::instance()->CreateForm(TPlainForm::self);
+        TPlainForm::reference = &laterForm;
+        TPlainForm::seenByHandler = nullptr;
+        TApplication::instance()->CreateForm(laterForm);
         disconnect(told);
-        QVERIFY(TPlainForm::self);
-        QCOMPARE(TPlainForm::createdWith, TPlainForm::self);
-        QCOMPARE(constructed, TPlainForm::self);
-        QCOMPARE(createdWhenTold, nullptr);
+        QVERIFY(laterForm);
+        QCOMPARE(TPlainForm::seenByHandler, laterForm);
+        QCOMPARE(constructed, laterForm);
+        QVERIFY(!handlerHadRun);
     }
 
     // Called from inside a handler, as the windows do where they find an error.
@@ -63,22 +76,44 @@ private slots:
         QCOMPARE(dialogs[0].icon, int(QMessageBox::Critical));
         QCOMPARE(dialogs[0].text, u"Файл не найден"_s);
 
-        // Still dispatching, and the window is as it was.
-        QVERIFY(button.isVisible());
-        bool later = false;
-        QTimer::singleShot(0, this, [&later] { later = true; });
-        QTRY_VERIFY(later);
+        // The click that found the error is over as if nothing had happened:
+        // the button is up, nothing holds the mouse, and the next click
+        // reaches the handler and is reported the same way.
+        QVERIFY(!button.isDown());
+        QCOMPARE(QWidget::mouseGrabber(), nullptr);
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        const QList<Gui::ModalDialog> again
+            = Gui::closeModalDialogsDuring([&] { QTest::mouseClick(&button, Qt::LeftButton); });
+        QCOMPARE(reports.size(), 2);
+        QCOMPARE(again.size(), 1);
+        QCOMPARE(again[0].text, dialogs[0].text);
     }
 
-    // Runs last: it ends the event loop.
     void closingTheMainWindow_endsTheLoop_closingAnotherDoesNot()
     {
         QWidget other;
         other.show();
-        QTimer::singleShot(0, &other, &QWidget::close);
-        QTimer::singleShot(50, TPlainForm::self, &QWidget::close);
-        bool stillRunningAfterOtherClosed = false;
-        QTimer::singleShot(25, this, [&] { stillRunningAfterOtherClosed = true; });
+        // The main window closes from a timer, not a posted event: a timer
+        // fires on a later turn of the loop, which a loop ended by the other
+        // window's close no longer takes.
+        bool mainWindowClosed = false;
+        QTimer closeMainWindow;
+        closeMainWindow.setSingleShot(true);
+        connect(&closeMainWindow, &QTimer::timeout, mainForm, [&mainWindowClosed] {
+            mainWindowClosed = true;
+            mainForm->close();
+        });
+        bool otherClosed = false;
+        QTimer::singleShot(0, &other, [&] {
+            otherClosed = other.close();
+            closeMainWindow.start(0);
+        });
+        // Ending the loop closes every window: what tells is whether the main
+        // window had been closed before the loop began to end.
+        bool endedBeforeTheMainWindowClosed = false;
+        const QMetaObject::Connection ending = connect(
+            TApplication::instance(), &QCoreApplication::aboutToQuit, this,
+            [&] { endedBeforeTheMainWindowClosed = !mainWindowClosed; });
         QTimer failSafe;
         failSafe.setSingleShot(true);
         connect(&failSafe, &QTimer::timeout, TApplication::instance(),
@@ -86,9 +121,11 @@ private slots:
         failSafe.start(10000);
 
         QCOMPARE(TApplication::instance()->Run(), 0);
+        disconnect(ending);
         QVERIFY(failSafe.isActive());
-        QVERIFY(stillRunningAfterOtherClosed);
-        QVERIFY(!TPlainForm::self->isVisible());
+        QVERIFY(otherClosed);
+        QVERIFY(!endedBeforeTheMainWindowClosed);
+        QVERIFY(!mainForm->isVisible());
     }
 };
 

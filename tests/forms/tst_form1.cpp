@@ -11,6 +11,7 @@
 #include "support/CurrentDirectory.h"
 #include "support/FolderNames.h"
 #include "support/Gui.h"
+#include "support/MainWindow.h"
 
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -39,29 +40,21 @@ QPoint emptySpace()
     return QPoint(20, Form1->Tree()->viewport()->height() - 5);
 }
 
-// Clicks the entry (showing it first, if it is a child) and waits for the
-// page it loads.
 bool clickAndWait(int index)
 {
-    QTreeWidgetItem *item = Form1->Entry(index);
-    if (item->parent())
-        item->parent()->setExpanded(true);
-    Gui::LoadWaiter load(Form1->Browser()->View());
-    clickAt(centreOf(item));
-    return load.wait();
+    return MainWindow::ClickEntryAndWait(index);
 }
 
 bool clickEmptySpaceAndWait()
 {
-    Gui::LoadWaiter load(Form1->Browser()->View());
+    Gui::LoadWaiter load(MainWindow::View());
     clickAt(emptySpace());
     return load.wait();
 }
 
 // The tree's row of the entry, across the whole width, as it is drawn now.
-QImage rowImage(QTreeWidgetItem *item)
+QImage rowImage(TTreeView *tree, QTreeWidgetItem *item)
 {
-    TTreeView *tree = Form1->Tree();
     const QRect itemRect = tree->visualItemRect(item);
     return tree->viewport()
         ->grab(QRect(0, itemRect.top(), tree->viewport()->width(), itemRect.height()))
@@ -95,40 +88,60 @@ private slots:
         QVERIFY(course_.isValid());
         cwd_ = std::make_unique<CurrentDirectory>(course_.path());
         QVERIFY(cwd_->ok());
-        TApplication::instance()->CreateForm(Form1);
-        TApplication::instance()->CreateForm(Form3);
-        ConnectTransitions(*Form1, *Form3);
+        QVERIFY(MainWindow::Open());
     }
 
     void cleanupTestCase() { cwd_.reset(); }
 
-    void startsMaximizedWithTheAnnotationPage()
+    // Every check starts from the main window on the screen, maximized and
+    // active, with the test window closed, whatever the check before it did.
+    void init()
     {
-        Gui::LoadWaiter load(Form1->Browser()->View());
+        if (Form3->isVisible())
+            Form3->close();
+        Form1->setWindowState(Qt::WindowMaximized);
         Form1->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
-        QVERIFY(Form1->windowState() & Qt::WindowMaximized);
+        QVERIFY(Gui::activate(Form1));
+    }
+
+    // The shared window has long left its start behind: the checks of the
+    // start open a main window of their own, as the program opens its own.
+    void startsMaximizedWithTheAnnotationPage()
+    {
+        TForm1 window;
+        Gui::LoadWaiter load(window.Browser()->View());
+        window.FormCreate();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(window.windowState() & Qt::WindowMaximized);
         QVERIFY(load.wait());
-        QCOMPARE(Form1->Browser()->View()->title(), CourseFolder::title(u"A"_s, u"anot"_s));
-        QVERIFY(Form1->Tree()->selectedItems().isEmpty());
+        QCOMPARE(window.Browser()->View()->title(), CourseFolder::title(u"A"_s, u"anot"_s));
+        QVERIFY(window.Tree()->selectedItems().isEmpty());
     }
 
     void atStart_nothingLooksSelected()
     {
-        TTreeView *tree = Form1->Tree();
+        TForm1 window;
+        Gui::LoadWaiter load(window.Browser()->View());
+        window.FormCreate();
+        window.show();
+        QVERIFY(load.wait());
+        QVERIFY(Gui::activate(&window));
+        TTreeView *tree = window.Tree();
         QVERIFY(tree->selectedItems().isEmpty());
-        Form1->Browser()->View()->setFocus();
+        window.Browser()->View()->setFocus();
         QTRY_VERIFY(!tree->hasFocus());
-        const QImage plain = rowImage(Form1->Entry(0));
+        const QImage plain = rowImage(tree, window.Entry(0));
 
         // The keyboard arrives: the first entry becomes the current one.
         tree->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(tree->hasFocus());
-        QCOMPARE(tree->currentItem(), Form1->Entry(0));
+        QCOMPARE(tree->currentItem(), window.Entry(0));
         QVERIFY(tree->selectedItems().isEmpty());
-        const QImage current = rowImage(Form1->Entry(0));
+        const QImage current = rowImage(tree, window.Entry(0));
         // At most an outline on the entry's edge tells it from its plain look.
-        const QRect itemRect = tree->visualItemRect(Form1->Entry(0));
+        const QRect itemRect = tree->visualItemRect(window.Entry(0));
         const QRect outline = itemRect.translated(0, -itemRect.top());
         const QRect inside = outline.adjusted(1, 1, -1, -1);
         int changedElsewhere = 0;
@@ -231,7 +244,7 @@ private slots:
         QFETCH(QString, page);
         QVERIFY(clickAndWait(index));
         QVERIFY(Form1->Entry(index)->isSelected());
-        QCOMPARE(Form1->Browser()->View()->title(), CourseFolder::title(u"A"_s, page));
+        QCOMPARE(MainWindow::View()->title(), CourseFolder::title(u"A"_s, page));
         QVERIFY(Form1->Entry(index)->icon(0).cacheKey()
                 != Form1->Entry(index == 0 ? 1 : 0)->icon(0).cacheKey());
     }
@@ -239,17 +252,15 @@ private slots:
     void keyboardMove_loadsNothing()
     {
         QVERIFY(clickAndWait(1));
-        const QUrl shown = Form1->Browser()->View()->url();
-        QSignalSpy started(Form1->Browser()->View(), &QWebEngineView::loadStarted);
+        const QUrl shown = MainWindow::View()->url();
+        QSignalSpy started(MainWindow::View(), &QWebEngineView::loadStarted);
         Form1->Tree()->setFocus();
         QTest::keyClick(Form1->Tree(), Qt::Key_Down);
         QTest::keyClick(Form1->Tree(), Qt::Key_Down);
         QVERIFY(Form1->Entry(3)->isSelected() || Form1->Entry(2)->isSelected());
-        // Nothing to wait for but the absence of a load: give the engine the
-        // time a load needs to start.
-        QTest::qWait(300);
-        QCOMPARE(started.size(), 0);
-        QCOMPARE(Form1->Browser()->View()->url(), shown);
+        // Nothing to wait for but the absence of a load.
+        QVERIFY(Gui::holdsFor([&started] { return started.isEmpty(); }));
+        QCOMPARE(MainWindow::View()->url(), shown);
     }
 
     void enterKey_runsTheSelectedAction()
@@ -257,10 +268,10 @@ private slots:
         QVERIFY(clickAndWait(0));
         Form1->Tree()->setFocus();
         QTest::keyClick(Form1->Tree(), Qt::Key_Down); // to "Методические указания"
-        Gui::LoadWaiter load(Form1->Browser()->View());
+        Gui::LoadWaiter load(MainWindow::View());
         QTest::keyClick(Form1->Tree(), Qt::Key_Return);
         QVERIFY(load.wait());
-        QCOMPARE(Form1->Browser()->View()->title(), CourseFolder::title(u"A"_s, u"metoduk"_s));
+        QCOMPARE(MainWindow::View()->title(), CourseFolder::title(u"A"_s, u"metoduk"_s));
     }
 
     void selectionHighlight_onlyWhileTheTreeHasTheFocus_data()
@@ -275,11 +286,11 @@ private slots:
         QFETCH(bool, treeFocused);
         QVERIFY(clickAndWait(8));
         if (!treeFocused)
-            Form1->Browser()->View()->setFocus(Qt::TabFocusReason);
+            MainWindow::View()->setFocus(Qt::TabFocusReason);
         QTRY_COMPARE(Form1->Tree()->hasFocus(), treeFocused);
         QVERIFY(Form1->Entry(8)->isSelected());
         // The expand-button column included: the style paints the row there.
-        const int highlighted = pixelsOf(rowImage(Form1->Entry(8)),
+        const int highlighted = pixelsOf(rowImage(Form1->Tree(), Form1->Entry(8)),
                                          Form1->Tree()->palette().color(QPalette::Highlight));
         if (treeFocused)
             QVERIFY(highlighted > 100);
@@ -312,19 +323,18 @@ private slots:
             ? QPoint(target.left() - tree->indentation() / 2, target.center().y())
             : target.center();
 
-        QSignalSpy started(Form1->Browser()->View(), &QWebEngineView::loadStarted);
+        QSignalSpy started(MainWindow::View(), &QWebEngineView::loadStarted);
         if (doubleClick)
             QTest::mouseDClick(tree->viewport(), button, {}, point);
         else
             QTest::mouseClick(tree->viewport(), button, {}, point);
-        QTest::qWait(300); // time for a load to start, were one asked for
-        QCOMPARE(started.size(), 0);
+        QVERIFY(Gui::holdsFor([&started] { return started.isEmpty(); }));
         QCOMPARE(tree->selectedItems(), QList<QTreeWidgetItem *>{Form1->Entry(1)});
         QCOMPARE(tree->currentItem(), Form1->Entry(1));
         QVERIFY(!practicum->isExpanded());
         // The highlighted entry and the page still agree.
         QVERIFY(clickEmptySpaceAndWait());
-        QCOMPARE(Form1->Browser()->View()->title(), CourseFolder::title(u"A"_s, u"metoduk"_s));
+        QCOMPARE(MainWindow::View()->title(), CourseFolder::title(u"A"_s, u"metoduk"_s));
     }
 
     void tabMovesBetweenTheTreeAndThePage()
@@ -342,7 +352,7 @@ private slots:
         QVERIFY(clickAndWait(4));
         QVERIFY(clickEmptySpaceAndWait());
         QVERIFY(Form1->Entry(4)->isSelected());
-        QCOMPARE(Form1->Browser()->View()->title(), CourseFolder::title(u"A"_s, u"2"_s));
+        QCOMPARE(MainWindow::View()->title(), CourseFolder::title(u"A"_s, u"2"_s));
     }
 
     void directoryChangedBetweenClicks_isFollowed()
@@ -351,7 +361,7 @@ private slots:
         CourseFolder other(u"B"_s);
         CurrentDirectory cwd(other.path());
         QVERIFY(clickEmptySpaceAndWait());
-        QCOMPARE(Form1->Browser()->View()->title(), CourseFolder::title(u"B"_s, u"2"_s));
+        QCOMPARE(MainWindow::View()->title(), CourseFolder::title(u"B"_s, u"2"_s));
     }
 
     void pageComesFromTheCurrentDirectory_data() { addFolderNameRows(); }
@@ -364,20 +374,20 @@ private slots:
         QVERIFY(course.isValid());
         CurrentDirectory cwd(course.path());
         QVERIFY(clickAndWait(8));
-        QCOMPARE(Form1->Browser()->View()->title(), CourseFolder::title(marker, u"gloss"_s));
+        QCOMPARE(MainWindow::View()->title(), CourseFolder::title(marker, u"gloss"_s));
     }
 
     void deletedCurrentDirectory_isReportedAndThePageStays()
     {
         QVERIFY(clickAndWait(9));
-        const QUrl shown = Form1->Browser()->View()->url();
-        const QString title = Form1->Browser()->View()->title();
+        const QUrl shown = MainWindow::View()->url();
+        const QString title = MainWindow::View()->title();
         {
             auto doomed = std::make_unique<CourseFolder>(u"C"_s);
             CurrentDirectory cwd(doomed->path());
             doomed.reset(); // the folder goes while it is current
 
-            QSignalSpy started(Form1->Browser()->View(), &QWebEngineView::loadStarted);
+            QSignalSpy started(MainWindow::View(), &QWebEngineView::loadStarted);
             const QList<Gui::ModalDialog> dialogs
                 = Gui::closeModalDialogsDuring([] { clickAt(centreOf(Form1->Entry(4))); });
             QCOMPARE(dialogs.size(), 1);
@@ -385,8 +395,8 @@ private slots:
             QVERIFY2(dialogs[0].text.contains(u"текущую папку"_s), qPrintable(dialogs[0].text));
             QCOMPARE(started.size(), 0);
         }
-        QCOMPARE(Form1->Browser()->View()->url(), shown);
-        QCOMPARE(Form1->Browser()->View()->title(), title);
+        QCOMPARE(MainWindow::View()->url(), shown);
+        QCOMPARE(MainWindow::View()->title(), title);
         QVERIFY(Form1->isVisible());
     }
 
@@ -395,10 +405,10 @@ private slots:
         CourseFolder empty(u"E"_s);
         QVERIFY(QFile::remove(empty.path() + u"/htm/3.htm"_s));
         CurrentDirectory cwd(empty.path());
-        Gui::LoadWaiter failed(Form1->Browser()->View());
+        Gui::LoadWaiter failed(MainWindow::View());
         Form1->Entry(5)->parent()->setExpanded(true);
         clickAt(centreOf(Form1->Entry(5)));
-        QTRY_COMPARE_WITH_TIMEOUT(Form1->Browser()->View()->title(), u"Страница не найдена"_s,
+        QTRY_COMPARE_WITH_TIMEOUT(MainWindow::View()->title(), u"Страница не найдена"_s,
                                   30000);
     }
 

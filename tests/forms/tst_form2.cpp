@@ -108,9 +108,14 @@ private slots:
         connect(form.HintTimer(), &QTimer::timeout, this,
                 [&] { visibleAfterTick = form.Hint()->isVisible(); });
         QSignalSpy ticks(form.HintTimer(), &QTimer::timeout);
-        QTest::qWait(1000);
-        QVERIFY(form.Hint()->isHidden());
-        QVERIFY(ticks.wait(5000));
+        bool shownBeforeTick = false;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                shownBeforeTick = shownBeforeTick || (ticks.isEmpty() && form.Hint()->isVisible());
+                return !ticks.isEmpty();
+            },
+            5000));
+        QVERIFY(!shownBeforeTick);
         QVERIFY(clock.elapsed() >= 1900);
         QVERIFY(visibleAfterTick);
         QVERIFY(form.Hint()->isVisible());

@@ -5,6 +5,7 @@
 #include "support/CourseFolder.h"
 #include "support/CurrentDirectory.h"
 #include "support/Gui.h"
+#include "support/MainWindow.h"
 
 #include <QAccessible>
 #include <QGuiApplication>
@@ -82,7 +83,7 @@ private slots:
         QVERIFY(here.ok());
 
         TApplication::instance()->CreateForm(Form1);
-        QWidget *page = Form1->Browser()->View()->focusProxy();
+        QWidget *page = MainWindow::View()->focusProxy();
         QVERIFY(page);
 
         // Unseen, at the size the window manager maximizes it to.
@@ -95,18 +96,19 @@ private slots:
         QVERIFY2(unseen.width() == Form1->screen()->availableGeometry().width(),
                  "openbox keeps no side borders on a maximized window");
         QVERIFY(Form1->windowState() & Qt::WindowMaximized);
-        QTRY_COMPARE(Form1->Browser()->View()->title(), CourseFolder::title(u"M"_s, u"anot"_s));
+        QTRY_COMPARE(MainWindow::View()->title(), CourseFolder::title(u"M"_s, u"anot"_s));
 
         ResizeCounter resizes(page);
         Form1->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
         QTRY_VERIFY(Form1->windowState() & Qt::WindowMaximized);
-        // Whatever the window manager does after mapping comes within this.
-        QTest::qWait(500);
         QVERIFY(!Form1->testAttribute(Qt::WA_DontShowOnScreen));
         QVERIFY(!spoken->state().invisible);
-        QCOMPARE(Form1->geometry(), unseen);
-        QCOMPARE(resizes.count, 0);
+        // Nor does anything the window manager does after mapping move it.
+        QVERIFY2(Gui::holdsFor([&] { return Form1->geometry() == unseen && resizes.count == 0; }),
+                 qPrintable(u"%1 resizes, now %2x%3"_s.arg(resizes.count)
+                                .arg(Form1->width())
+                                .arg(Form1->height())));
 
         const QRect designed = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
                                                    QSize(866, 531),
@@ -114,8 +116,7 @@ private slots:
         restoreThroughWindowManager(Form1);
         QTRY_COMPARE(Form1->windowState(), Qt::WindowNoState);
         QTRY_COMPARE(Form1->geometry(), designed);
-        QTest::qWait(300);
-        QCOMPARE(Form1->geometry(), designed);
+        QVERIFY(Gui::holdsFor([&] { return Form1->geometry() == designed; }));
     }
 };
 

@@ -8,6 +8,7 @@
 #include "support/CourseFolder.h"
 #include "support/CurrentDirectory.h"
 #include "support/Gui.h"
+#include "support/MainWindow.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -83,7 +84,7 @@ private slots:
         QVERIFY(seen.splashClicked);
         QTimer::singleShot(0, this, [&] {
             QTRY_COMPARE_WITH_TIMEOUT(seen.overMainWindow, 1, 30000);
-            QTRY_COMPARE_WITH_TIMEOUT(Form1->Browser()->View()->title(), u"answered"_s, 30000);
+            QTRY_COMPARE_WITH_TIMEOUT(MainWindow::View()->title(), u"answered"_s, 30000);
             Form1->close();
         });
         QCOMPARE(TApplication::instance()->Run(), 0);

@@ -9,6 +9,7 @@
 #include "support/CourseFolder.h"
 #include "support/CurrentDirectory.h"
 #include "support/Gui.h"
+#include "support/MainWindow.h"
 
 #include <QTimer>
 #include <QWebEnginePage>
@@ -47,7 +48,7 @@ private slots:
             atSplash.mainWindowVisible = Form1 && Form1->isVisible();
             atSplash.testWindowExisted = Form3 != nullptr;
             atSplash.pageRequested
-                = Form1 ? Form1->Browser()->View()->page()->requestedUrl() : QUrl();
+                = Form1 ? MainWindow::View()->page()->requestedUrl() : QUrl();
             QTest::mouseClick(Form2->Picture(), Qt::LeftButton, {}, QPoint(400, 300));
         });
         watch.start();
@@ -79,7 +80,7 @@ private slots:
         QTimer::singleShot(0, this, [&] {
             QTRY_VERIFY_WITH_TIMEOUT(Form1->isVisible(), 10000);
             QVERIFY(Form1->windowState() & Qt::WindowMaximized);
-            QTRY_COMPARE_WITH_TIMEOUT(Form1->Browser()->View()->title(),
+            QTRY_COMPARE_WITH_TIMEOUT(MainWindow::View()->title(),
                                       CourseFolder::title(u"S"_s, u"anot"_s), 30000);
             shownWithPage = true;
             Form1->close();
