@@ -251,13 +251,16 @@ private slots:
 
     void keyboardMove_loadsNothing()
     {
+        // From "Методические указания" through the open practicum to its
+        // first work.
+        Form1->Entry(2)->setExpanded(true);
         QVERIFY(clickAndWait(1));
         const QUrl shown = MainWindow::View()->url();
         QSignalSpy started(MainWindow::View(), &QWebEngineView::loadStarted);
         Form1->Tree()->setFocus();
         QTest::keyClick(Form1->Tree(), Qt::Key_Down);
         QTest::keyClick(Form1->Tree(), Qt::Key_Down);
-        QVERIFY(Form1->Entry(3)->isSelected() || Form1->Entry(2)->isSelected());
+        QVERIFY(Form1->Entry(3)->isSelected());
         // Nothing to wait for but the absence of a load.
         QVERIFY(Gui::holdsFor([&started] { return started.isEmpty(); }));
         QCOMPARE(MainWindow::View()->url(), shown);
@@ -472,7 +475,7 @@ private slots:
         QVERIFY(Gui::pressKey(Qt::Key_Tab));
         QCOMPARE(QApplication::focusWidget(), Form3->ResultButton());
         const QList<Gui::ModalDialog> dialogs = Gui::closeModalDialogsDuring(
-            [] { QVERIFY(Gui::pressKey(Qt::Key_Return)); }, 200, Qt::Key_Return);
+            [] { QVERIFY(Gui::pressKey(Qt::Key_Return)); }, 1, Qt::Key_Return);
         QCOMPARE(dialogs.size(), 1);
         QCOMPARE(dialogs[0].text, u"Верных ответов:10\nНеверных ответов:5\nОЦЕНКА:4"_s);
         QVERIFY(!dialogs[0].keyLeftItOpen);

@@ -128,11 +128,27 @@ private slots:
 
     void cleanupTestCase() { cwd_.reset(); }
 
+    // Every check starts from the main window on the screen and the test
+    // window closed with nothing chosen, whatever the check before it did.
+    void init()
+    {
+        if (Form3->isVisible())
+            LeaveTest();
+        for (int question = 0; question < QuestionCount; ++question)
+            Form3->Group(question)->SetItemIndex(-1);
+        Form3->Pages()->setCurrentIndex(0);
+        QVERIFY(Form1->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    }
+
+    // The shared window is reset before each check: a window of its own
+    // shows how the test window is made.
     void createdHiddenWithNothingChosen()
     {
-        QVERIFY(!Form3->isVisible());
-        QCOMPARE(Form3->Answers(), Unanswered());
-        QCOMPARE(Form3->Pages()->currentIndex(), 0);
+        TForm3 window;
+        QVERIFY(!window.isVisible());
+        QCOMPARE(window.Answers(), Unanswered());
+        QCOMPARE(window.Pages()->currentIndex(), 0);
     }
 
     void windowDesign()
@@ -213,8 +229,8 @@ private slots:
 
     void resultGradesTheCurrentChoices()
     {
-        // Question 2 answered right above; add four more right and one wrong.
-        for (int question : {0, 2, 3, 4})
+        // Five right and one wrong.
+        for (int question : {0, 1, 2, 3, 4})
             choose(question, Questions[question].Tag);
         choose(5, 1);
         const QString first = resultShown();
@@ -310,8 +326,6 @@ private slots:
         LeaveTest();
     }
 
-    // The tests below take the window as the earlier ones left it.
-
     void tabStopsInTheDesignsOrder_data()
     {
         QTest::addColumn<int>("question");
@@ -364,7 +378,7 @@ private slots:
         Form3->ResultButton()->setFocus(Qt::TabFocusReason);
         // The same key also answers the result dialog's focused "OK".
         const QList<Gui::ModalDialog> dialogs = Gui::closeModalDialogsDuring(
-            [&] { QVERIFY(Gui::pressKey(key, modifiers)); }, 200, key);
+            [&] { QVERIFY(Gui::pressKey(key, modifiers)); }, 1, key);
         QCOMPARE(dialogs.size(), 1);
         QCOMPARE(dialogs[0].title, u"Information"_s);
         QVERIFY(!dialogs[0].keyLeftItOpen);
