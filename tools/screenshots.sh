@@ -29,9 +29,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-openbox >/dev/null 2>&1 &
-pids+=($!)
-until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do sleep 0.1; done
+# shellcheck source=../tests/support/x11.sh
+. "$here/tests/support/x11.sh"
+x11_start_openbox
+pids+=("$x11_window_manager")
 
 # The pictures show the sample course, which the program reads from htm/
 # under its current directory; Russian text throughout.
@@ -40,19 +41,8 @@ LANG=C.UTF-8 QT_QPA_PLATFORM=xcb "$build/talverin" >/dev/null 2>&1 &
 pids+=($!)
 program=${pids[-1]}
 
-# Waits for a visible window of the program with this exact title.
 window() {
-    local id
-    for _ in $(seq 1 150); do
-        id=$(xdotool search --all --onlyvisible --pid "$program" --name "^$1\$" 2>/dev/null | head -1 || true)
-        if [ -n "$id" ]; then
-            echo "$id"
-            return
-        fi
-        sleep 0.2
-    done
-    echo "screenshots: no window \"$1\" appeared" >&2
-    exit 1
+    x11_window "$program" "$1"
 }
 
 # The window with the frame the window manager drew around it; anything on

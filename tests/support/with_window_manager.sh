@@ -6,7 +6,8 @@ if [ "${1:-}" != --inside ]; then
     exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --inside "$@"
 fi
 shift
-openbox >/dev/null 2>&1 &
-trap 'kill $! 2>/dev/null || true' EXIT
-until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do sleep 0.1; done
+# shellcheck source=x11.sh
+. "$(dirname "$0")/x11.sh"
+x11_start_openbox
+trap 'kill $x11_window_manager 2>/dev/null || true' EXIT
 QT_QPA_PLATFORM=xcb "$@"

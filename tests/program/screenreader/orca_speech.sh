@@ -50,12 +50,10 @@ echo default_driver=null >"$HOME/.libao"
 
 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null
 
-openbox >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 1 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-done
+# shellcheck source=../../support/x11.sh
+. "$(dirname "$0")/../../support/x11.sh"
+x11_start_openbox
+pids+=("$x11_window_manager")
 
 log=$work/orca.log
 # Orca writes its log through a buffer; line by line, each step's speech is
@@ -90,16 +88,8 @@ for utterance in said[int(sys.argv[2]):]:
 PY
 }
 # Orca greets once it listens.
-wait_for_speech() {
-    local count=$1
-    for _ in $(seq 1 150); do
-        if [ "$(spoken)" -ge "$count" ]; then
-            return 0
-        fi
-        sleep 0.1
-    done
-    return 1
-}
+has_spoken() { [ "$(spoken)" -ge "$1" ]; }
+wait_for_speech() { x11_wait_until 15 has_spoken "$1"; }
 # Waits until Orca has said something new and then stayed quiet for a moment,
 # so that the next key is not taken for part of the same step.
 settle() {
@@ -127,17 +117,7 @@ pids+=($!)
 program=${pids[-1]}
 
 window() {
-    local id
-    for _ in $(seq 1 150); do
-        id=$(xdotool search --all --onlyvisible --pid "$program" --name "^$1\$" 2>/dev/null | head -1 || true)
-        if [ -n "$id" ]; then
-            echo "$id"
-            return
-        fi
-        sleep 0.2
-    done
-    echo "no window \"$1\" appeared" >&2
-    exit 1
+    x11_window "$program" "$1"
 }
 
 # One step: a key, then what Orca says about it (all it said since the last

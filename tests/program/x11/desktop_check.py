@@ -114,6 +114,17 @@ class DesktopCheck:
             time.sleep(0.05)
         return condition()
 
+    def holds(self, condition, period=1.0):
+        """True when the condition holds throughout the period, False as soon
+        as it breaks: what a window manager might still undo cannot be waited
+        for, only watched for a while."""
+        deadline = monotonic() + period * PATIENCE
+        while monotonic() < deadline:
+            if not condition():
+                return False
+            time.sleep(0.05)
+        return condition()
+
     # -- the program's windows
 
     def pids(self):
@@ -275,8 +286,7 @@ class DesktopCheck:
         main = self.window(MAIN_TITLE)
         self.expect_maximized(main, "the main window opens maximized")
         self.expect_page(main, "anot", "its first page is drawn across the whole view")
-        time.sleep(1.0)
-        self.expect(self.page_shown(main, "anot") and main.maximized(),
+        self.expect(self.holds(lambda: self.page_shown(main, "anot") and main.maximized()),
                     "and stays so once the window manager is done",
                     f"the view shows {self.describe_page(main)}")
         self.expect_accessible_matches(MAIN_TITLE, main,
@@ -347,9 +357,8 @@ class DesktopCheck:
         ax, ay, aw, ah = screen.work_area()
         designed = (ax + (aw - DESIGNED_CLIENT[0]) // 2, ay + (ah - DESIGNED_CLIENT[1]) // 2,
                     *DESIGNED_CLIENT)
-        self.wait(lambda: not main.maximized() and close_to(main.geometry(), designed))
-        time.sleep(0.5)
-        self.expect(not main.maximized() and close_to(main.geometry(), designed),
+        restored = lambda: not main.maximized() and close_to(main.geometry(), designed)  # noqa: E731
+        self.expect(self.wait(restored) and self.holds(restored, 0.5),
                     "the title bar's restore gives the designed size, centred",
                     f"state {main.states()}, client {main.geometry()}, designed {designed}")
         self.expect_page(main, "gloss", "with the page drawn across the restored view")

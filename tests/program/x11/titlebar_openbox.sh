@@ -20,9 +20,10 @@ fail() {
     failed=1
 }
 
-openbox >/dev/null 2>&1 &
-pids+=($!)
-until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do sleep 0.1; done
+# shellcheck source=../../support/x11.sh
+. "$(dirname "$0")/../../support/x11.sh"
+x11_start_openbox
+pids+=("$x11_window_manager")
 
 cd "$course"
 QT_QPA_PLATFORM=xcb "$program_file" >/dev/null 2>&1 &
@@ -30,17 +31,7 @@ pids+=($!)
 program=${pids[-1]}
 
 window() {
-    local id
-    for _ in $(seq 1 150); do
-        id=$(xdotool search --all --onlyvisible --pid "$program" --name "^$1\$" 2>/dev/null | head -1 || true)
-        if [ -n "$id" ]; then
-            echo "$id"
-            return
-        fi
-        sleep 0.2
-    done
-    echo "FAIL: no window \"$1\" appeared" >&2
-    exit 1
+    x11_window "$program" "$1"
 }
 
 # Motif hints: flags, functions, decorations. Functions: 8 minimize,
@@ -58,22 +49,18 @@ check_hints() {
 }
 
 # Minimizes through the window manager, as its title-bar button does.
+shown_normally() {
+    xprop -id "$1" WM_STATE | grep -q 'window state: Normal' && xwininfo -id "$1" | grep -q IsViewable
+}
 check_comes_back() {
     xdotool windowminimize "$1"
-    for _ in $(seq 1 50); do
-        if xprop -id "$1" WM_STATE | grep -q 'window state: Normal' \
-            && xwininfo -id "$1" | grep -q IsViewable; then
-            return 0
-        fi
-        sleep 0.1
-    done
-    fail "$2 stays minimized: $(xprop -id "$1" WM_STATE | grep state)"
+    x11_wait_until 5 shown_normally "$1" || fail "$2 stays minimized: $(xprop -id "$1" WM_STATE | grep state)"
 }
 
 splash=$(window "Заставка")
 xdotool mousemove --window "$splash" 400 300 click 1
 main=$(window "Лабораторный практикум: \"Тальверин\"")
-sleep 1
+x11_wait_until 30 x11_is_managed "$main" || fail "the main window is not managed"
 xdotool windowactivate --sync "$main"
 # Down to "Тест" past the practicum's closed branch, and open it. The keys go
 # through XTEST alone: with --window, xdotool pressed Return through XTEST and,
@@ -86,13 +73,13 @@ held=$(/usr/bin/python3 -c 'from Xlib import display
 keys = display.Display().query_keymap()
 print(" ".join(str(8 * i + b) for i, byte in enumerate(keys) for b in range(8) if byte >> b & 1))')
 [ -z "$held" ] || fail "keys left held down in the X server: $held"
-sleep 1
+x11_wait_until 30 x11_is_managed "$test" || fail "the test window is not managed"
 check_hints "$test" "test window"
 check_comes_back "$test" "the test window"
 
-xdotool mousemove --window "$test" 130 484 sleep 0.3 mousedown 1 sleep 0.1 mouseup 1
+xdotool mousemove --sync --window "$test" 130 484 mousedown 1 mouseup 1
 dialog=$(window "Information")
-sleep 0.5
+x11_wait_until 30 x11_is_managed "$dialog" || fail "the result dialog is not managed"
 check_hints "$dialog" "result dialog"
 check_comes_back "$dialog" "the result dialog"
 xwininfo -id "$test" | grep -q IsViewable || fail "the test window is gone with the dialog"

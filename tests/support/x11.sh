@@ -1,0 +1,58 @@
+# Waits on an X display, shared by the scripts that drive the program there
+# (the title-bar and Orca checks, tools/screenshots.sh). Source it; it sets no
+# shell options of its own.
+
+# Runs a command every tenth of a second until it succeeds; fails once the
+# given number of seconds has passed without that.
+# Usage: x11_wait_until <seconds> <command> [arguments...]
+x11_wait_until() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.1
+    done
+}
+
+# Starts openbox, a window manager that follows the extended window manager
+# hints, and returns once it manages the display. Its process id is left in
+# x11_window_manager.
+x11_start_openbox() {
+    openbox >/dev/null 2>&1 &
+    x11_window_manager=$!
+    x11_wait_until 30 x11_has_window_manager || {
+        echo "openbox did not take the display" >&2
+        return 1
+    }
+}
+
+x11_has_window_manager() {
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+
+# The first visible window of the process with exactly this title.
+x11_find_window() {
+    xdotool search --all --onlyvisible --pid "$1" --name "^$2\$" 2>/dev/null | head -1 || true
+}
+
+# Waits for a visible window of the process with exactly this title and
+# prints its id; fails, saying so, when none appears within 30 seconds.
+# Usage: x11_window <pid> <title>
+x11_window() {
+    local id deadline=$((SECONDS + 30))
+    until id=$(x11_find_window "$1" "$2") && [ -n "$id" ]; do
+        if ((SECONDS >= deadline)); then
+            echo "no window \"$2\" appeared" >&2
+            return 1
+        fi
+        sleep 0.1
+    done
+    echo "$id"
+}
+
+# True when the window is mapped and the window manager has given it the
+# actions it allows, as it does once it manages the window.
+x11_is_managed() {
+    xwininfo -id "$1" 2>/dev/null | grep -q IsViewable \
+        && xprop -id "$1" _NET_WM_ALLOWED_ACTIONS 2>/dev/null | grep -q ' = '
+}
