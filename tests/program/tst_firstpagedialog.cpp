@@ -1,4 +1,5 @@
 #include "Application.h"
+#include "CoursePage.h"
 #include "Look.h"
 #include "Startup.h"
 #include "Unit1.h"
@@ -10,7 +11,6 @@
 #include "support/Gui.h"
 #include "support/MainWindow.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
@@ -43,7 +43,6 @@ private slots:
             int overMainWindow = 0; // dialogs shown with the main window on the screen
             bool splashClicked = false;
         } seen;
-        QElapsedTimer sinceSplash;
         QTimer watch;
         watch.setInterval(20);
         connect(&watch, &QTimer::timeout, this, [&] {
@@ -59,14 +58,14 @@ private slots:
                     QTest::mouseClick(box->buttons().constFirst(), Qt::LeftButton);
                 return;
             }
-            if (Form2 && Form2->isVisible() && !seen.splashClicked) {
-                if (!sinceSplash.isValid())
-                    sinceSplash.start();
-                // Time for the first page to load and run its script meanwhile.
-                if (sinceSplash.elapsed() > 4000) {
-                    seen.splashClicked = true;
-                    QTest::mouseClick(Form2->Picture(), Qt::LeftButton, {}, QPoint(400, 300));
-                }
+            // The title picture is clicked once the first page has asked for
+            // its dialog meanwhile: held back, or (a fault) shown over the picture.
+            const auto *page
+                = Form1 ? qobject_cast<const CoursePage *>(MainWindow::View()->page()) : nullptr;
+            const bool asked = seen.overSplash > 0 || (page && page->HeldBackADialog());
+            if (Form2 && Form2->isVisible() && !seen.splashClicked && asked) {
+                seen.splashClicked = true;
+                QTest::mouseClick(Form2->Picture(), Qt::LeftButton, {}, QPoint(400, 300));
             }
         });
         watch.start();
