@@ -85,10 +85,7 @@ class TestForm1 : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(course_.isValid());
-        cwd_ = std::make_unique<CurrentDirectory>(course_.path());
-        QVERIFY(cwd_->ok());
-        QVERIFY(MainWindow::Open());
+        QVERIFY(MainWindow::OpenIn(course_, cwd_));
     }
 
     void cleanupTestCase() { cwd_.reset(); }

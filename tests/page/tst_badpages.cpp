@@ -34,16 +34,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 using MainWindow::BadEntry;
+using MainWindow::ClickShowsPageMs;
 using MainWindow::GoodEntry;
 using MainWindow::View;
-
-// The limit the student is promised for a click after a hung page. Builds with
-// sanitizers run everything several times slower.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int ClickShowsPageMs = 10000;
-#else
-constexpr int ClickShowsPageMs = 2000;
-#endif
 
 // The discard port: nothing listens on it here, so the address does not answer.
 const QString DeadAddress = u"http://127.0.0.1:9/"_s;
@@ -102,10 +95,7 @@ class TestBadPages : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(course_.isValid());
-        cwd_ = std::make_unique<CurrentDirectory>(course_.path());
-        QVERIFY(cwd_->ok());
-        QVERIFY(MainWindow::Open());
+        QVERIFY(MainWindow::OpenIn(course_, cwd_));
         // Answers given before the bad pages, to be found intact afterwards.
         MainWindow::GiveAnswers();
     }
@@ -349,13 +339,7 @@ int main(int argc, char *argv[])
     QTemporaryDir home;
     qputenv("HOME", home.path().toUtf8());
     qunsetenv("XDG_DOWNLOAD_DIR");
-    PrepareGuiTestEnvironment();
-    TApplication application(argc, argv);
-    ChooseDrawingPathForThisMachine();
-    Look::InstallFontSubstitutes();
-    TestBadPages test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
+    return TALVERIN_RUN_GUI_TEST(TestBadPages, argc, argv);
 }
 
 #include "tst_badpages.moc"

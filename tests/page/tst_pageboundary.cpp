@@ -144,9 +144,7 @@ private slots:
         beside.close();
         QVERIFY(QFile::link(u"/etc/passwd"_s, course_.path() + u"/htm/passwd.txt"_s));
 
-        cwd_ = std::make_unique<CurrentDirectory>(course_.path());
-        QVERIFY(cwd_->ok());
-        QVERIFY(MainWindow::Open());
+        QVERIFY(MainWindow::OpenIn(course_, cwd_));
 
         MainWindow::GiveAnswers();
     }
@@ -421,13 +419,7 @@ int main(int argc, char *argv[])
     qunsetenv("BROWSER");
     qunsetenv("DEFAULT_BROWSER");
 
-    PrepareGuiTestEnvironment();
-    TApplication application(argc, argv);
-    ChooseDrawingPathForThisMachine();
-    Look::InstallFontSubstitutes();
-    TestPageBoundary test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
+    return TALVERIN_RUN_GUI_TEST(TestPageBoundary, argc, argv);
 }
 
 #include "tst_pageboundary.moc"

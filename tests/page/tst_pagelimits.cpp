@@ -35,14 +35,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 using MainWindow::BadEntry;
+using MainWindow::ClickShowsPageMs;
 using MainWindow::GoodEntry;
 using MainWindow::View;
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int ClickShowsPageMs = 10000;
-#else
-constexpr int ClickShowsPageMs = 2000;
-#endif
 
 QByteArray html(const QString &body)
 {
@@ -158,14 +153,8 @@ class TestPageLimits : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(course_.isValid());
-        cwd_ = std::make_unique<CurrentDirectory>(course_.path());
-        QVERIFY(cwd_->ok());
-        QFile archive(course_.path() + u"/htm/work.zip"_s);
-        QVERIFY(archive.open(QIODevice::WriteOnly));
-        archive.write("PK\x03\x04 not really a zip");
-        archive.close();
-        QVERIFY(MainWindow::Open());
+        QVERIFY(course_.writePage(u"work.zip"_s, "PK\x03\x04 not really a zip"));
+        QVERIFY(MainWindow::OpenIn(course_, cwd_));
 
         MainWindow::GiveAnswers();
     }

@@ -60,10 +60,7 @@ class TestStress : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(course_.isValid());
-        cwd_ = std::make_unique<CurrentDirectory>(course_.path());
-        QVERIFY(cwd_->ok());
-        QVERIFY(MainWindow::Open());
+        QVERIFY(MainWindow::OpenIn(course_, cwd_));
     }
 
     void cleanupTestCase() { cwd_.reset(); }

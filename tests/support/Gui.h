@@ -92,14 +92,22 @@ bool pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // on Qt's offscreen platform unless a display was chosen from outside.
 void PrepareGuiTestEnvironment();
 
-#define TALVERIN_GUI_TEST_MAIN(TestObject)                                                         \
-    int main(int argc, char *argv[])                                                               \
-    {                                                                                              \
+// Runs a window test: the application object the program uses, its drawing
+// path and fonts, then the test. For a main that sets up the process's
+// environment first.
+#define TALVERIN_RUN_GUI_TEST(TestObject, argc, argv)                                              \
+    [&] {                                                                                          \
         PrepareGuiTestEnvironment();                                                               \
-        TApplication application(argc, argv);                                                      \
+        TApplication application(argc, argv);                                                     \
         ChooseDrawingPathForThisMachine();                                                         \
         Look::InstallFontSubstitutes();                                                            \
         TestObject test;                                                                           \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \
         return QTest::qExec(&test, argc, argv);                                                    \
+    }()
+
+#define TALVERIN_GUI_TEST_MAIN(TestObject)                                                         \
+    int main(int argc, char *argv[])                                                               \
+    {                                                                                              \
+        return TALVERIN_RUN_GUI_TEST(TestObject, argc, argv);                                      \
     }

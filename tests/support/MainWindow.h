@@ -7,10 +7,13 @@
 #include "Unit3.h"
 #include "WebBrowser.h"
 #include "support/CourseFolder.h"
+#include "support/CurrentDirectory.h"
 #include "support/Gui.h"
 
 #include <QTest>
 #include <QWebEngineView>
+
+#include <memory>
 
 // The program's main and test windows as a window test drives them.
 namespace MainWindow {
@@ -21,6 +24,14 @@ constexpr int BadEntry = 1;  // Методические указания -> met
 constexpr int GoodEntry = 4; // Лабораторная работа №2 -> 2.htm
 // The file under htm/ that BadEntry shows.
 inline const QString BadPage = QStringLiteral("metoduk.htm");
+
+// The limit the student is promised for a click after a hung or dead page.
+// Builds with sanitizers run everything several times slower.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int ClickShowsPageMs = 10000;
+#else
+constexpr int ClickShowsPageMs = 2000;
+#endif
 
 // The view the main window shows its pages in.
 inline QWebEngineView *View()
@@ -38,6 +49,16 @@ inline bool Open()
     Gui::LoadWaiter load(View());
     Form1->show();
     return QTest::qWaitForWindowExposed(Form1) && load.wait();
+}
+
+// Makes the course folder the current directory for as long as here lives,
+// then opens the windows on it.
+inline bool OpenIn(const CourseFolder &course, std::unique_ptr<CurrentDirectory> &here)
+{
+    if (!course.isValid())
+        return false;
+    here = std::make_unique<CurrentDirectory>(course.path());
+    return here->ok() && Open();
 }
 
 // Clicks a tree entry with the mouse, opening its parent first if need be.
