@@ -111,9 +111,9 @@ private slots:
         // Ending the loop closes every window: what tells is whether the main
         // window had been closed before the loop began to end.
         bool endedBeforeTheMainWindowClosed = false;
-        const QMetaObject::Connection ending = connect(
-            TApplication::instance(), &QCoreApplication::aboutToQuit, this,
-            [&] { endedBeforeTheMainWindowClosed = !mainWindowClosed; });
+        const QMetaObject::Connection ending
+            = connect(TApplication::instance(), &QCoreApplication::aboutToQuit, this,
+                      [&] { endedBeforeTheMainWindowClosed = !mainWindowClosed; });
         QTimer failSafe;
         failSafe.setSingleShot(true);
         connect(&failSafe, &QTimer::timeout, TApplication::instance(),

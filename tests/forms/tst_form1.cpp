@@ -83,10 +83,7 @@ class TestForm1 : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(MainWindow::OpenIn(course_, cwd_));
-    }
+    void initTestCase() { QVERIFY(MainWindow::OpenIn(course_, cwd_)); }
 
     void cleanupTestCase() { cwd_.reset(); }
 
@@ -408,8 +405,7 @@ private slots:
         Gui::LoadWaiter failed(MainWindow::View());
         Form1->Entry(5)->parent()->setExpanded(true);
         clickAt(centreOf(Form1->Entry(5)));
-        QTRY_COMPARE_WITH_TIMEOUT(MainWindow::View()->title(), u"Страница не найдена"_s,
-                                  30000);
+        QTRY_COMPARE_WITH_TIMEOUT(MainWindow::View()->title(), u"Страница не найдена"_s, 30000);
     }
 
     void resizeMovesNoLeftOrTopEdge_data()

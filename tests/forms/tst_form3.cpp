@@ -377,8 +377,8 @@ private slots:
         QVERIFY(openTestWindow());
         Form3->ResultButton()->setFocus(Qt::TabFocusReason);
         // The same key also answers the result dialog's focused "OK".
-        const QList<Gui::ModalDialog> dialogs = Gui::closeModalDialogsDuring(
-            [&] { QVERIFY(Gui::pressKey(key, modifiers)); }, 1, key);
+        const QList<Gui::ModalDialog> dialogs
+            = Gui::closeModalDialogsDuring([&] { QVERIFY(Gui::pressKey(key, modifiers)); }, 1, key);
         QCOMPARE(dialogs.size(), 1);
         QCOMPARE(dialogs[0].title, u"Information"_s);
         QVERIFY(!dialogs[0].keyLeftItOpen);

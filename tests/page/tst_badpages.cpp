@@ -112,7 +112,7 @@ private slots:
     void badPage_nextClickShowsTheNextPage_data()
     {
         QTest::addColumn<QByteArray>("page");
-        QTest::addColumn<QString>("shownTitle"); // the bad page's own title, when it has one
+        QTest::addColumn<QString>("shownTitle");      // the bad page's own title, when it has one
         QTest::addColumn<QStringList>("dialogTexts"); // the boxes it brings up, in turn
 
         QTest::newRow("empty file") << QByteArray() << QString() << QStringList();
@@ -136,7 +136,8 @@ private slots:
                     u"document.getElementById('away').click();</script>"_s.arg(DeadAddress))
             << QString() << QStringList();
         QTest::newRow("page that embeds itself")
-            << html(u"self"_s, u"<iframe src=\"metoduk.htm\"></iframe>"_s) << u"self"_s << QStringList();
+            << html(u"self"_s, u"<iframe src=\"metoduk.htm\"></iframe>"_s) << u"self"_s
+            << QStringList();
         QTest::newRow("page that embeds itself with a new address each time")
             << html(u"self again"_s,
                     u"<script>document.write('<iframe src=\"metoduk.htm?' + "
@@ -202,10 +203,10 @@ private slots:
     void hungPage_isReplacedByANoteAndTheTreeStillWorks()
     {
         // The page loads, then its script takes the renderer for good.
-        QVERIFY(
-            course_.writePage(MainWindow::BadPage,
-                      html(u"hangs later"_s,
-                           u"<script>setTimeout(function () { for (;;) {} }, 200);</script>"_s)));
+        QVERIFY(course_.writePage(
+            MainWindow::BadPage,
+            html(u"hangs later"_s,
+                 u"<script>setTimeout(function () { for (;;) {} }, 200);</script>"_s)));
         QVERIFY(MainWindow::ClickEntryAndWait(BadEntry));
         QTRY_VERIFY_WITH_TIMEOUT(Form1->Browser()->Note() != nullptr, 20000);
         QVERIFY2(Form1->Browser()->Note()->text().contains(u"не отвечает"_s),
@@ -290,10 +291,11 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QByteArray, content);
         QVERIFY(course_.writePage(file, content));
-        QVERIFY(course_.writePage(MainWindow::BadPage,
-                          html(u"download"_s,
-                               u"<a id=\"get\" href=\"%1\">get</a><script>"
-                               u"document.getElementById('get').click();</script>"_s.arg(file))));
+        QVERIFY(course_.writePage(
+            MainWindow::BadPage,
+            html(u"download"_s,
+                 u"<a id=\"get\" href=\"%1\">get</a><script>"
+                 u"document.getElementById('get').click();</script>"_s.arg(file))));
         const QStringList before = filesUnder(course_.path()) + filesUnder(QDir::homePath());
 
         // The refusal is told a moment after the page asked.

@@ -266,7 +266,8 @@ private slots:
     void pageSends_nothingAnywhere()
     {
         QFETCH(QString, script);
-        QVERIFY(course_.writePage(MainWindow::BadPage, probePage(script, u"<iframe name=\"sink\"></iframe>"_s)));
+        QVERIFY(course_.writePage(MainWindow::BadPage,
+                                  probePage(script, u"<iframe name=\"sink\"></iframe>"_s)));
         MainWindow::ClickEntry(BadEntry);
         QTRY_VERIFY_WITH_TIMEOUT(View()->title().startsWith(u"result:"_s), 15000);
         // WebRTC reports how many candidates it gathered: none, as it may send nothing.
@@ -326,7 +327,8 @@ private slots:
         QFETCH(QString, body);
         QFETCH(QString, script);
         QFETCH(QString, opened);
-        QVERIFY(course_.writePage(MainWindow::BadPage, probePage(script + u"report('ready');"_s, body)));
+        QVERIFY(course_.writePage(MainWindow::BadPage,
+                                  probePage(script + u"report('ready');"_s, body)));
         MainWindow::ClickEntry(BadEntry);
         QTRY_COMPARE_WITH_TIMEOUT(View()->title(), u"result:ready"_s, 15000);
 

@@ -190,10 +190,11 @@ private slots:
         QFETCH(QString, call);
         QFETCH(int, holdMs);
         QFETCH(bool, clicksWhileOpen);
-        QVERIFY(course_.writePage(MainWindow::BadPage, html(
-            u"<p>Страница с окном</p><script>setTimeout(function () {"
-            u" var answer = %1; document.title = 'answered:' + answer; }, 100);</script>"_s.arg(
-                call))));
+        QVERIFY(course_.writePage(
+            MainWindow::BadPage,
+            html(u"<p>Страница с окном</p><script>setTimeout(function () {"
+                 u" var answer = %1; document.title = 'answered:' + answer; }, 100);</script>"_s
+                     .arg(call))));
 
         // Through the window system, as the user's clicks come, so that the
         // dialog's modality applies to them.
@@ -224,8 +225,9 @@ private slots:
     // again without the student having to answer a question nobody asks.
     void dialogWhosePageGoes_closesWithIt()
     {
-        QVERIFY(course_.writePage(MainWindow::BadPage, html(u"<script>setTimeout(function () { alert('Подождите');"
-                               u" document.title = 'answered'; }, 100);</script>"_s)));
+        QVERIFY(course_.writePage(MainWindow::BadPage,
+                                  html(u"<script>setTimeout(function () { alert('Подождите');"
+                                       u" document.title = 'answered'; }, 100);</script>"_s)));
         // The page shown again asks again; that dialog is answered.
         bool killed = false;
         DialogAnswerer answerer(12000, [&killed](QWidget *) {
@@ -300,7 +302,7 @@ private slots:
         connect(&weigh, &QTimer::timeout, this,
                 [&] { peak = qMax(peak, rendererMiB(View()->page()->renderProcessPid())); });
         weigh.start();
-        QSignalSpy reported(TApplication::instance(), &TApplication::exceptionShown);
+        QSignalSpy reported(TApplication::instance(), &TApplication::ErrorShown);
         const QList<Gui::ModalDialog> reports = Gui::closeModalDialogsDuring(
             [&] {
                 MainWindow::ClickEntry(BadEntry);

@@ -10,7 +10,6 @@
 #include "support/MainWindow.h"
 
 #include <QAction>
-#include <QFile>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -216,11 +215,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(course_.isValid());
-        for (const char *page : {"gloss", "oprog"}) {
-            QFile file(course_.path() + u"/htm/"_s + QLatin1StringView(page) + u".htm"_s);
-            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            file.write(ReadingPage);
-        }
+        for (const QString &page : {u"gloss.htm"_s, u"oprog.htm"_s})
+            QVERIFY(course_.writePage(page, ReadingPage));
         cwd_ = std::make_unique<CurrentDirectory>(course_.path());
         QVERIFY(cwd_->ok());
         TApplication::instance()->CreateForm(Form1);

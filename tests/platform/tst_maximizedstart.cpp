@@ -22,10 +22,7 @@ namespace {
 class ResizeCounter final : public QObject
 {
 public:
-    explicit ResizeCounter(QWidget *widget)
-    {
-        widget->installEventFilter(this);
-    }
+    explicit ResizeCounter(QWidget *widget) { widget->installEventFilter(this); }
     int count = 0;
 
 protected:
@@ -110,9 +107,9 @@ private slots:
                                 .arg(Form1->width())
                                 .arg(Form1->height())));
 
-        const QRect designed = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
-                                                   QSize(866, 531),
-                                                   Form1->screen()->availableGeometry());
+        const QRect designed
+            = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, QSize(866, 531),
+                                  Form1->screen()->availableGeometry());
         restoreThroughWindowManager(Form1);
         QTRY_COMPARE(Form1->windowState(), Qt::WindowNoState);
         QTRY_COMPARE(Form1->geometry(), designed);

@@ -11,7 +11,6 @@
 #include "support/Gui.h"
 #include "support/MainWindow.h"
 
-#include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -29,12 +28,11 @@ private slots:
     void firstPageDialog_waitsForTheMainWindow()
     {
         CourseFolder course(u"F"_s);
-        QFile first(course.path() + u"/htm/anot.htm"_s);
-        QVERIFY(first.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        first.write(u"<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>first</title>"
-                    u"</head><body><script>alert('Добро пожаловать');"
-                    u" document.title = 'answered';</script></body></html>"_s.toUtf8());
-        first.close();
+        QVERIFY(course.writePage(
+            u"anot.htm"_s,
+            u"<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>first</title>"
+            u"</head><body><script>alert('Добро пожаловать');"
+            u" document.title = 'answered';</script></body></html>"_s.toUtf8()));
         CurrentDirectory cwd(course.path());
 
         struct Seen

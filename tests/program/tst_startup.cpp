@@ -47,8 +47,7 @@ private slots:
             atSplash.mainWindowExisted = Form1 != nullptr;
             atSplash.mainWindowVisible = Form1 && Form1->isVisible();
             atSplash.testWindowExisted = Form3 != nullptr;
-            atSplash.pageRequested
-                = Form1 ? MainWindow::View()->page()->requestedUrl() : QUrl();
+            atSplash.pageRequested = Form1 ? MainWindow::View()->page()->requestedUrl() : QUrl();
             QTest::mouseClick(Form2->Picture(), Qt::LeftButton, {}, QPoint(400, 300));
         });
         watch.start();

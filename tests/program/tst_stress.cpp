@@ -58,10 +58,7 @@ class TestStress : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(MainWindow::OpenIn(course_, cwd_));
-    }
+    void initTestCase() { QVERIFY(MainWindow::OpenIn(course_, cwd_)); }
 
     void cleanupTestCase() { cwd_.reset(); }
 

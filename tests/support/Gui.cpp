@@ -98,9 +98,8 @@ static QList<ModalDialog> closeDialogsDuring(const std::function<void()> &action
         },
         30000));
     const qsizetype awaited = seen.size();
-    static_cast<void>(holdsFor([&seen, awaited] {
-        return seen.size() == awaited && !QApplication::activeModalWidget();
-    }));
+    static_cast<void>(holdsFor(
+        [&seen, awaited] { return seen.size() == awaited && !QApplication::activeModalWidget(); }));
     poll.stop();
     return seen;
 }
@@ -108,7 +107,8 @@ static QList<ModalDialog> closeDialogsDuring(const std::function<void()> &action
 QList<ModalDialog> closeModalDialogsDuring(const std::function<void()> &action, int expected,
                                            Qt::Key dismissKey)
 {
-    return closeDialogsDuring(action, [expected] { return expected; }, dismissKey);
+    return closeDialogsDuring(
+        action, [expected] { return expected; }, dismissKey);
 }
 
 QList<ModalDialog> closeModalDialogsDuring(const std::function<void()> &action,

@@ -98,7 +98,7 @@ void PrepareGuiTestEnvironment();
 #define TALVERIN_RUN_GUI_TEST(TestObject, argc, argv)                                              \
     [&] {                                                                                          \
         PrepareGuiTestEnvironment();                                                               \
-        TApplication application(argc, argv);                                                     \
+        TApplication application(argc, argv);                                                      \
         ChooseDrawingPathForThisMachine();                                                         \
         Look::InstallFontSubstitutes();                                                            \
         TestObject test;                                                                           \

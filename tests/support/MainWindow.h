@@ -2,8 +2,8 @@
 
 #include "Application.h"
 #include "RadioGroup.h"
-#include "Unit1.h"
 #include "Transitions.h"
+#include "Unit1.h"
 #include "Unit3.h"
 #include "WebBrowser.h"
 #include "support/CourseFolder.h"
