@@ -508,6 +508,7 @@ void Checker::checkPage(PageReport &page)
             checkRef(page, {RefKind::Picture, tag.Value(u"background"), tag.line});
     }
 
+    page.hasScripts = !scripts_.isEmpty();
     // Scripts: once per kind and page, at its first place.
     const QList<ScriptHit> hits = ScanScripts(scripts_);
     const bool standardPath = HasStandardPath(scripts_);

@@ -28,6 +28,7 @@ struct PageReport
     QString path;     // relative to the course folder, as the program asks for it
     QString found;    // as it is named on disk; empty when missing
     qint64 bytes = 0;
+    bool hasScripts = false; // scripts of any kind: only such a page can hang
     QList<Finding> findings;
 };
 

@@ -3,12 +3,16 @@
 
 #include "CourseCheck.h"
 #include "DesktopEntry.h"
+#include "PageLoad.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -43,10 +47,13 @@ QString help()
            u"что уводит из курса (интернет, почта, файлы вне папки курса, прилагаемые\n"
            u"файлы), что не покажется (Flash, картинки WMF/EMF, ActiveX, VBScript, меню для\n"
            u"старых браузеров, фоновый звук), сценарии, которые при открытии страницы\n"
-           u"показывают окна, и размер курса.\n"
+           u"показывают окна, и размер курса. Страницы со сценариями программа один раз\n"
+           u"загружает без окна так же, как их покажет «Тальверин», и сообщает о тех,\n"
+           u"которые он остановит (сценарий без конца, слишком много памяти).\n"
            u"\n"
            u"Параметры:\n"
            u"  --json          выдать те же находки в виде JSON\n"
+           u"  --no-load       не загружать страницы со сценариями, только прочитать их\n"
            u"  --make-entry    проверить курс и записать пункт меню, который запускает\n"
            u"                  программу в ПАПКЕ, в папку меню пользователя\n"
            u"                  ($XDG_DATA_HOME/applications или ~/.local/share/applications);\n"
@@ -63,20 +70,21 @@ QString help()
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(u"talverin-check"_s);
-
+    // The application object comes only when pages are loaded, and then must
+    // come after the engine's environment is set.
     bool json = false, makeEntry = false, wantHelp = false, wantVersion = false;
-    bool optionsEnd = false;
+    bool load = true, optionsEnd = false;
     QStringList operands;
-    const QStringList arguments = QCoreApplication::arguments().mid(1);
-    for (const QString &argument : arguments) {
+    for (int i = 1; i < argc; ++i) {
+        const QString argument = QString::fromLocal8Bit(argv[i]);
         if (optionsEnd || argument == "-"_L1 || !argument.startsWith(u'-')) {
             operands.append(argument);
         } else if (argument == "--"_L1) {
             optionsEnd = true;
         } else if (argument == "--json"_L1) {
             json = true;
+        } else if (argument == "--no-load"_L1) {
+            load = false;
         } else if (argument == "--make-entry"_L1) {
             makeEntry = true;
         } else if (argument == "--help"_L1 || argument == "-h"_L1) {
@@ -107,7 +115,29 @@ int main(int argc, char *argv[])
     }
 
     const QString folder = operands.isEmpty() ? u"."_s : operands.first();
-    const CourseReport report = CheckCourse(folder);
+    CourseReport report = CheckCourse(folder);
+    const bool anyScripts = std::any_of(report.pages.begin(), report.pages.end(),
+                                        [](const PageReport &page) { return page.hasScripts; });
+    if (load && anyScripts && report.Status() != 2) {
+        // The engine and its helper processes describe themselves on the
+        // error stream; a teacher at a terminal is spared that, while a
+        // script's log keeps it.
+        const int error = ::isatty(STDERR_FILENO) ? ::dup(STDERR_FILENO) : -1;
+        if (error >= 0) {
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, STDERR_FILENO);
+            ::close(null);
+        }
+        {
+            PageLoad::PrepareEnvironment();
+            QApplication app(argc, argv);
+            PageLoad(&app).CheckPages(report);
+        }
+        if (error >= 0) {
+            ::dup2(error, STDERR_FILENO);
+            ::close(error);
+        }
+    }
     print(stdout, json ? QString::fromUtf8(ReportJson(report)) : ReportText(report));
     const int status = report.Status();
     if (!makeEntry)

@@ -565,6 +565,50 @@ private slots:
         QCOMPARE(missing.value(u"file"_s).toString(), u"htm/Nope.htm"_s);
     }
 
+    // Pages with scripts are loaded once in the viewer's own page area, by
+    // the program, and what its watchdog stops is reported.
+    void loadedPages_data()
+    {
+        QTest::addColumn<Files>("files");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("line"); // empty: no line about loading
+        QTest::addColumn<int>("status");
+        const Files hangs{
+            {u"htm/3.htm"_s,
+             page(u"<script>setTimeout(function () { for (;;) {} }, 100);</script>"_s)}};
+        const QString stopped = u"  ✗ сценарий страницы выполняется без конца: программа "
+                                u"остановит страницу и покажет вместо неё сообщение"_s;
+        QTest::newRow("script without end after the load")
+            << hangs << QStringList() << stopped << 1;
+        QTest::newRow("the same, not loaded on request")
+            << hangs << QStringList{u"--no-load"_s} << QString() << 0;
+        QTest::newRow("message box at load is held back, the page answers")
+            << Files{{u"htm/3.htm"_s,
+                      page(u"<script>alert('Начинаем'); document.title = 'x';</script>"_s)}}
+            << QStringList() << QString() << 0;
+    }
+
+    void loadedPages()
+    {
+        QFETCH(Files, files);
+        QFETCH(QStringList, options);
+        QFETCH(QString, line);
+        QFETCH(int, status);
+
+        QTemporaryDir root;
+        QVERIFY(makeCourse(root.path(), files));
+        QProcess check;
+        check.start(program(), options << root.path());
+        QVERIFY(check.waitForFinished(120000));
+        const QString out = QString::fromUtf8(check.readAllStandardOutput());
+        QCOMPARE(check.exitCode(), status);
+        const QStringList lines = pageLines(out, u"htm/3.htm"_s);
+        if (line.isEmpty())
+            QVERIFY2(!out.contains(u"сценарий страницы выполняется без конца"_s), qPrintable(out));
+        else
+            QVERIFY2(lines.contains(line), qPrintable(out));
+    }
+
     // The entry a teacher makes for a course, as the desktop reads it.
     void menuEntry_data()
     {
