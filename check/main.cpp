@@ -36,8 +36,8 @@ int refuse(const QString &message)
 QString help()
 {
     return u"Использование:\n"
-           u"  talverin-check [--json] [ПАПКА]\n"
-           u"  talverin-check [--json] --make-entry ПАПКА [НАЗВАНИЕ]\n"
+           u"  talverin-check [--json] [--no-load] [ПАПКА]\n"
+           u"  talverin-check [--json] [--no-load] --make-entry ПАПКА [НАЗВАНИЕ]\n"
            u"\n"
            u"Проверяет курс для программы «Тальверин» в ПАПКЕ (по умолчанию — в текущей):\n"
            u"папку, в которой лежит htm со страницами курса. Окон не открывает и ничего\n"
