@@ -19,9 +19,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A page's own scripts mostly run while it loads and just after; this is how
-// long a loaded page is watched before it is asked whether it still answers.
-constexpr int SettleMs = 1500;
+// A page's own scripts mostly run while it loads, which the watchdog sees by
+// itself, and just after, from timers set then; this is how long a loaded page
+// is watched before it is asked whether it still answers. Every page with
+// scripts pays it, and old courses have scripts on most pages: a longer wait
+// catches a late timer at the cost of a slower check.
+constexpr int SettleMs = 300;
 // A healthy renderer answers in milliseconds.
 constexpr int AnswerMs = 1000;
 // Beyond the watchdog's own limits: its ticks and the note it leads to.
