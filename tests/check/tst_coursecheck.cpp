@@ -1,5 +1,6 @@
 #include "CourseCheck.h"
 #include "DesktopEntry.h"
+#include "HtmlScanner.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -460,6 +461,71 @@ private slots:
         QVERIFY2(inJson == present, qPrintable(QString::fromUtf8(ReportJson(report))));
         QCOMPARE(QJsonDocument::fromJson(ReportJson(report)).object().value(u"status"_s).toInt(),
                  status);
+    }
+
+    // Old pages as editors and hands wrote them: what the reader takes for
+    // tags, written as "line:name[attribute=value,...]", closing tags as "/name".
+    void tolerantReading_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("tags");
+        QTest::newRow("capitals, unquoted values and entities")
+            << u"<A HREF=\"x.htm?a=1&amp;b=2\" TARGET=_blank>x</A>"_s
+            << u"1:a[href=x.htm?a=1&b=2,target=_blank] /a"_s;
+        QTest::newRow("script text is no markup")
+            << u"<script>if (a<b) document.write('<img src=z.gif>')</script><img src=w.gif>"_s
+            << u"1:script[] /script 1:img[src=w.gif]"_s;
+        QTest::newRow("a comment hides its tags")
+            << u"<!-- <img src=a.gif> --><img src=b.gif>"_s << u"1:img[src=b.gif]"_s;
+        QTest::newRow("lines of a tag over several lines")
+            << u"\n\n<img\nsrc=a.gif>\n<a href=b>"_s << u"3:img[src=a.gif] 5:a[href=b]"_s;
+        QTest::newRow("unclosed quote ends with the tag")
+            << u"<img src=\"a.gif>\n<img src=c.gif>"_s << u"1:img[src=a.gif] 2:img[src=c.gif]"_s;
+        QTest::newRow("cut off at the end") << u"<p>text <a href="_s << u"1:p[] 1:a[href=]"_s;
+        QTest::newRow("stray angle brackets are text")
+            << u"a < b <> c <1> <img src=x.gif>"_s << u"1:img[src=x.gif]"_s;
+        QTest::newRow("declarations and conditional comments")
+            << u"<!DOCTYPE html><?xml version=\"1.0\"?><![if !vml]><img src=v.gif><![endif]>"_s
+            << u"1:img[src=v.gif]"_s;
+    }
+
+    void tolerantReading()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, tags);
+        QStringList read;
+        for (const HtmlTag &tag : ScanHtml(html)) {
+            if (tag.closing) {
+                read.append(u'/' + tag.name);
+                continue;
+            }
+            QStringList attributes;
+            for (const auto &[name, value] : tag.attributes)
+                attributes.append(name + u'=' + value);
+            read.append(u"%1:%2[%3]"_s.arg(tag.line).arg(tag.name, attributes.join(u',')));
+        }
+        QCOMPARE(read.join(u' '), tags);
+    }
+
+    // A course laid out as on Windows: the folder and every page in capitals.
+    void courseInCapitals()
+    {
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        for (const QString &name : SectionPages) {
+            QVERIFY(writeFile(root.path() + u"/HTM/"_s + name.toUpper() + u".HTM"_s,
+                              page(u"<a href=\"anot.htm\">к началу</a>"_s)));
+        }
+        const CourseReport report = CheckCourse(root.path());
+        QCOMPARE(report.Status(), 0);
+        QCOMPARE(report.pages.size(), 8);
+        for (const PageReport &page : report.pages) {
+            QCOMPARE(page.found,
+                     u"HTM/"_s + QFileInfo(page.path).completeBaseName().toUpper() + u".HTM"_s);
+            QCOMPARE(page.findings.first().kind, u"page-other-case"_s);
+            QCOMPARE(page.findings.last().kind, u"link-other-case"_s);
+            QCOMPARE(page.findings.last().file, u"HTM/ANOT.HTM"_s);
+        }
     }
 
     void cleanCourseSaysSo()
