@@ -38,7 +38,35 @@ struct Ref
     RefKind kind = RefKind::Link;
     QString value;
     int line = 0;
+    // Where the address was written, when not in the page itself: a style
+    // sheet of the course, relative to the course folder. Addresses in it are
+    // taken from its own folder.
+    QString where = {};
 };
+
+// The addresses a piece of style text names, with the line of each counted
+// from firstLine; a style sheet it imports is marked with a leading '@'.
+QList<std::pair<QString, int>> styleAddresses(const QString &css, int firstLine)
+{
+    static const QRegularExpression address(
+        uR"((@import\s+)?(?:url\(\s*["']?([^"')]*?)["']?\s*\)|["']([^"']+)["']))"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    QList<std::pair<QString, int>> found;
+    for (auto it = address.globalMatch(css); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const bool import = match.capturedLength(1) > 0;
+        const bool url = match.capturedStart(2) >= 0;
+        // A quoted string is an address only right after @import.
+        if (!import && !url)
+            continue;
+        const QString value = (url ? match.captured(2) : match.captured(3)).trimmed();
+        if (value.isEmpty())
+            continue;
+        const int line = firstLine + int(QStringView(css).left(match.capturedStart()).count(u'\n'));
+        found.append({(import ? u"@"_s : QString()) + value, line});
+    }
+    return found;
+}
 
 QString suffixOf(const QString &path)
 {
@@ -146,6 +174,8 @@ private:
     void resolved(PageReport &page, const Ref &ref, const CourseNames::Found &found);
     void leavesFolder(PageReport &page, const Ref &ref);
     void readScript(const QString &relative);
+    void checkStyle(PageReport &page, const QString &css, int firstLine, const QString &where);
+    void readStyleSheet(PageReport &page, const QString &relative);
     void add(PageReport &page, Finding finding);
     void measure(CourseReport &report) const;
 
@@ -155,10 +185,14 @@ private:
     // The page being read: its encoding and scripts.
     QString encoding_;
     QList<ScriptSource> scripts_;
+    QSet<QString> styleSheets_; // read for this page already
+    QString where_;             // the style sheet whose address is being looked at
 };
 
 void Checker::add(PageReport &page, Finding finding)
 {
+    if (finding.where.isEmpty())
+        finding.where = where_;
     if (!finding.target.isEmpty()) {
         for (Finding &earlier : page.findings) {
             if (earlier.kind == finding.kind && earlier.target == finding.target
@@ -321,6 +355,7 @@ void Checker::checkPage(PageReport &page)
     const PageText text = DecodePage(bytes);
     encoding_ = text.encoding;
     scripts_.clear();
+    styleSheets_.clear();
     if (text.source == PageText::Source::Bom) {
         add(page,
             {Severity::Info,
@@ -503,6 +538,10 @@ void Checker::checkPage(PageReport &page)
                     u"фоновый звук «%1» (bgsound) не прозвучит: так умел только Internet "
                     u"Explorer"_s.arg(tag.Value(u"src")));
         }
+        if (name == "style"_L1)
+            checkStyle(page, tag.content, tag.contentLine, {});
+        if (tag.Has(u"style"))
+            checkStyle(page, tag.Value(u"style"), tag.line, {});
         static const QStringList withBackground{u"body"_s, u"table"_s, u"td"_s, u"th"_s, u"tr"_s};
         if (tag.Has(u"background") && withBackground.contains(name))
             checkRef(page, {RefKind::Picture, tag.Value(u"background"), tag.line});
@@ -515,7 +554,7 @@ void Checker::checkPage(PageReport &page)
     for (const ScriptHit &hit : hits) {
         Finding finding;
         finding.line = hit.line;
-        finding.file = hit.file;
+        finding.where = hit.file;
         finding.target = hit.what;
         if (hit.what.startsWith(u"document."_s)) {
             finding.kind = u"old-dom"_s;
@@ -643,8 +682,10 @@ void Checker::checkRef(PageReport &page, const Ref &givenRef)
     }
     const CourseNames::Found found = absolute
         ? names_.FindLocal(QString(local).replace(u'\\', u'/'))
-        : names_.Find(joined(parentOf(page.found), local));
+        : names_.Find(joined(parentOf(ref.where.isEmpty() ? page.found : ref.where), local));
+    where_ = ref.where;
     resolved(page, ref, found);
+    where_.clear();
 }
 
 void Checker::resolved(PageReport &page, const Ref &ref, const CourseNames::Found &found)
@@ -752,8 +793,30 @@ void Checker::resolved(PageReport &page, const Ref &ref, const CourseNames::Foun
         readScript(found.relative);
         break;
     case RefKind::Style:
+        readStyleSheet(page, found.relative);
         break;
     }
+}
+
+void Checker::checkStyle(PageReport &page, const QString &css, int firstLine, const QString &where)
+{
+    for (const auto &[address, line] : styleAddresses(css, firstLine)) {
+        if (address.startsWith(u'@'))
+            checkRef(page, {RefKind::Style, address.mid(1), line, where});
+        else
+            checkRef(page, {RefKind::Picture, address, line, where});
+    }
+}
+
+void Checker::readStyleSheet(PageReport &page, const QString &relative)
+{
+    if (styleSheets_.contains(relative))
+        return;
+    styleSheets_.insert(relative);
+    QFile file(joined(names_.Folder(), relative));
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    checkStyle(page, DecodeResource(file.readAll(), encoding_), 1, relative);
 }
 
 void Checker::readScript(const QString &relative)
@@ -801,10 +864,8 @@ QString lineText(const Finding &finding)
                                                 {Severity::Problem, u"  ✗ "_s},
                                                 {Severity::Fatal, u"  ✗ "_s}};
     QString line = marks.value(finding.severity);
-    const bool inScript = finding.kind == "old-dom"_L1 || finding.kind == "dialog-on-load"_L1
-        || finding.kind == "window-on-load"_L1;
-    if (inScript && !finding.file.isEmpty())
-        line += u"%1, строка %2: "_s.arg(finding.file).arg(finding.line);
+    if (!finding.where.isEmpty())
+        line += u"%1, строка %2: "_s.arg(finding.where).arg(finding.line);
     else if (finding.line > 0)
         line += u"строка %1: "_s.arg(finding.line);
     line += finding.text;
@@ -832,6 +893,8 @@ QJsonObject findingJson(const Finding &finding)
         object.insert(u"target"_s, finding.target);
     if (!finding.file.isEmpty())
         object.insert(u"file"_s, finding.file);
+    if (!finding.where.isEmpty())
+        object.insert(u"in"_s, finding.where);
     if (finding.repeats > 0)
         object.insert(u"places"_s, finding.repeats + 1);
     return object;

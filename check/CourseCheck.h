@@ -14,12 +14,13 @@ struct Finding
     };
 
     Severity severity = Severity::Info;
-    QString kind;    // a short fixed name for scripts: "link-missing", "flash", ...
-    int line = 0;    // in the page, or in file; 0 where no line applies
-    QString target;  // the address or name as the page wrote it
-    QString file;    // the course file it leads to, relative to the course folder
-    QString text;    // one line in Russian, without the line number
-    int repeats = 0; // further places on the same page with the same finding
+    QString kind;       // a short fixed name for scripts: "link-missing", "flash", ...
+    int line = 0;       // in the page, or in where; 0 where no line applies
+    QString target;     // the address or name as the page wrote it
+    QString file;       // the course file it leads to, relative to the course folder
+    QString text;       // one line in Russian, without the line number
+    int repeats = 0;    // further places on the same page with the same finding
+    QString where = {}; // the course file the line is in when not the page: a script, a style sheet
 };
 
 struct PageReport

@@ -245,6 +245,25 @@ private slots:
             << u"htm/2.htm"_s << u"file-missing"_s
             << u"  ✗ строка 3: стили «style.css» не подключатся: в курсе нет файла htm/style.css"_s
             << true << 1;
+        QTest::newRow("background in a style sheet, taken from the sheet's folder")
+            << Files{{u"htm/2.htm"_s, page(u"<link rel=\"stylesheet\" href=\"css/main.css\">"_s)},
+                     {u"htm/css/main.css"_s, "body {\n  background: url('../img/fon.gif');\n}\n"}}
+            << u"htm/2.htm"_s << u"picture-missing"_s
+            << u"  ✗ htm/css/main.css, строка 2: картинка «../img/fon.gif» не покажется: в курсе "
+               u"нет файла htm/img/fon.gif"_s
+            << true << 1;
+        QTest::newRow("picture in a style attribute, another case")
+            << Files{{u"htm/2.htm"_s, page(u"<td style=\"background-image: url(Fon.JPG)\">"_s)},
+                     {u"htm/fon.jpg"_s, "jpg"}}
+            << u"htm/2.htm"_s << u"picture-other-case"_s
+            << u"  ! строка 3: картинка «Fon.JPG» находит файл htm/fon.jpg только без учёта "
+               u"регистра букв, как в Windows"_s
+            << true << 0;
+        QTest::newRow("imported style sheet missing")
+            << Files{{u"htm/2.htm"_s, page(u"<style>\n@import \"print.css\";\n</style>"_s)}}
+            << u"htm/2.htm"_s << u"file-missing"_s
+            << u"  ✗ строка 4: стили «print.css» не подключатся: в курсе нет файла htm/print.css"_s
+            << true << 1;
         QTest::newRow("page reached by a percent-encoded link is read too")
             << Files{{u"htm/anot.htm"_s, page(u"<a href=\"extra/my%20page.htm#top\">x</a>"_s)},
                      {u"htm/extra/my page.htm"_s, page(u"<img src=\"../none.gif\">"_s)}}
