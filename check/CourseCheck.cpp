@@ -177,6 +177,11 @@ private:
     void checkStyle(PageReport &page, const QString &css, int firstLine, const QString &where);
     void readStyleSheet(PageReport &page, const QString &relative);
     void add(PageReport &page, Finding finding);
+    void add(PageReport &page, Severity severity, const QString &kind, const QString &text,
+             int line = 0, const QString &target = {}, const QString &file = {})
+    {
+        add(page, Finding{severity, kind, line, target, file, text});
+    }
     void measure(CourseReport &report) const;
 
     CourseNames names_;
@@ -256,42 +261,27 @@ CourseReport Checker::Run()
         switch (found.match) {
         case CourseNames::Match::Exact:
             page.found = found.relative;
-            add(page,
-                {Severity::Info, u"page-found"_s, 0, {}, found.relative, u"страница найдена"_s, 0});
+            add(page, Severity::Info, u"page-found"_s, u"страница найдена"_s, 0, {},
+                found.relative);
             break;
         case CourseNames::Match::OtherCase:
             page.found = found.relative;
-            add(page,
-                {Severity::Notice,
-                 u"page-other-case"_s,
-                 0,
-                 {},
-                 found.relative,
-                 u"страница найдена только без учёта регистра букв: %1 (программа её "
-                 u"покажет, как показывала Windows; надёжнее назвать файл %2)"_s.arg(found.relative,
-                                                                                     path),
-                 0});
+            add(page, Severity::Notice, u"page-other-case"_s,
+                u"страница найдена только без учёта регистра букв: %1 (программа её "
+                u"покажет, как показывала Windows; надёжнее назвать файл %2)"_s.arg(found.relative,
+                                                                                    path),
+                0, {}, found.relative);
             break;
         case CourseNames::Match::Missing:
-            add(page,
-                {Severity::Problem,
-                 u"page-missing"_s,
-                 0,
-                 {},
-                 path,
-                 u"страницы нет: в папке %1 нет файла %2 ни в каком регистре букв"_s.arg(
-                     QFileInfo(found.path).path(), QFileInfo(path).fileName()),
-                 0});
+            add(page, Severity::Problem, u"page-missing"_s,
+                u"страницы нет: в папке %1 нет файла %2 ни в каком регистре букв"_s.arg(
+                    QFileInfo(found.path).path(), QFileInfo(path).fileName()),
+                0, {}, path);
             break;
         case CourseNames::Match::Outside:
-            add(page,
-                {Severity::Problem,
-                 u"page-outside"_s,
-                 0,
-                 {},
-                 path,
-                 u"страница — ссылка на файл вне папки курса: программа её не покажет"_s,
-                 0});
+            add(page, Severity::Problem, u"page-outside"_s,
+                u"страница — ссылка на файл вне папки курса: программа её не покажет"_s, 0, {},
+                path);
             break;
         }
         if (!page.found.isEmpty())
@@ -316,39 +306,21 @@ void Checker::checkPage(PageReport &page)
 {
     const QString path = joined(names_.Folder(), page.found);
     if (QFileInfo(path).isDir()) {
-        add(page,
-            {Severity::Problem,
-             u"page-unreadable"_s,
-             0,
-             {},
-             page.found,
-             u"на месте страницы папка, а не файл"_s,
-             0});
+        add(page, Severity::Problem, u"page-unreadable"_s, u"на месте страницы папка, а не файл"_s,
+            0, {}, page.found);
         return;
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        add(page,
-            {Severity::Problem,
-             u"page-unreadable"_s,
-             0,
-             {},
-             page.found,
-             u"страница не читается: нет прав на чтение файла"_s,
-             0});
+        add(page, Severity::Problem, u"page-unreadable"_s,
+            u"страница не читается: нет прав на чтение файла"_s, 0, {}, page.found);
         return;
     }
     const QByteArray bytes = file.readAll();
     page.bytes = bytes.size();
     if (bytes.trimmed().isEmpty()) {
-        add(page,
-            {Severity::Problem,
-             u"page-empty"_s,
-             0,
-             {},
-             page.found,
-             u"страница пуста: раздел покажется пустым"_s,
-             0});
+        add(page, Severity::Problem, u"page-empty"_s, u"страница пуста: раздел покажется пустым"_s,
+            0, {}, page.found);
         return;
     }
 
@@ -357,62 +329,31 @@ void Checker::checkPage(PageReport &page)
     scripts_.clear();
     styleSheets_.clear();
     if (text.source == PageText::Source::Bom) {
-        add(page,
-            {Severity::Info,
-             u"encoding-declared"_s,
-             0,
-             text.encoding,
-             {},
-             u"кодировка: %1 (указана меткой в начале файла)"_s.arg(text.encoding),
-             0});
+        add(page, Severity::Info, u"encoding-declared"_s,
+            u"кодировка: %1 (указана меткой в начале файла)"_s.arg(text.encoding), 0,
+            text.encoding);
     } else if (text.source == PageText::Source::Declared && !text.knownLabel) {
-        add(page,
-            {Severity::Notice,
-             u"encoding-unknown"_s,
-             0,
-             text.label,
-             {},
-             u"указана неизвестная кодировка «%1»; программа определит кодировку по "
-             u"содержимому (похоже на %2)"_s.arg(text.label, text.looksLike),
-             0});
+        add(page, Severity::Notice, u"encoding-unknown"_s,
+            u"указана неизвестная кодировка «%1»; программа определит кодировку по "
+            u"содержимому (похоже на %2)"_s.arg(text.label, text.looksLike),
+            0, text.label);
     } else if (text.source == PageText::Source::Declared && text.mismatch) {
-        add(page,
-            {Severity::Problem,
-             u"encoding-mismatch"_s,
-             0,
-             text.encoding,
-             {},
-             u"указана кодировка %1, но текст записан в %2: буквы покажутся неверно"_s.arg(
-                 text.encoding, text.looksLike),
-             0});
+        add(page, Severity::Problem, u"encoding-mismatch"_s,
+            u"указана кодировка %1, но текст записан в %2: буквы покажутся неверно"_s.arg(
+                text.encoding, text.looksLike),
+            0, text.encoding);
     } else if (text.source == PageText::Source::Declared) {
-        add(page,
-            {Severity::Info,
-             u"encoding-declared"_s,
-             0,
-             text.encoding,
-             {},
-             u"кодировка: %1 (указана в странице)"_s.arg(text.encoding),
-             0});
+        add(page, Severity::Info, u"encoding-declared"_s,
+            u"кодировка: %1 (указана в странице)"_s.arg(text.encoding), 0, text.encoding);
     } else if (text.looksLike == "ASCII"_L1) {
-        add(page,
-            {Severity::Info,
-             u"encoding-undeclared"_s,
-             0,
-             text.looksLike,
-             {},
-             u"кодировка не указана; в тексте только латиница, поэтому она не важна"_s,
-             0});
+        add(page, Severity::Info, u"encoding-undeclared"_s,
+            u"кодировка не указана; в тексте только латиница, поэтому она не важна"_s, 0,
+            text.looksLike);
     } else {
-        add(page,
-            {Severity::Notice,
-             u"encoding-undeclared"_s,
-             0,
-             text.looksLike,
-             {},
-             u"кодировка не указана; программа определит её по содержимому (похоже на "
-             u"%1)"_s.arg(text.looksLike),
-             0});
+        add(page, Severity::Notice, u"encoding-undeclared"_s,
+            u"кодировка не указана; программа определит её по содержимому (похоже на "
+            u"%1)"_s.arg(text.looksLike),
+            0, text.looksLike);
     }
 
     const QList<HtmlTag> tags = ScanHtml(text.text);
@@ -428,7 +369,7 @@ void Checker::checkPage(PageReport &page)
         }
         const bool inActiveX = !objects.isEmpty() && objects.last() != -1;
         auto problem = [&](const QString &kind, const QString &target, const QString &text) {
-            add(page, {Severity::Problem, kind, tag.line, target, {}, text, 0});
+            add(page, Severity::Problem, kind, text, tag.line, target);
         };
 
         for (const auto &[attribute, value] : tag.attributes) {
@@ -586,15 +527,10 @@ void Checker::leavesFolder(PageReport &page, const Ref &ref)
         {RefKind::Style, u"стили"_s},           {RefKind::Script, u"сценарий"_s},
         {RefKind::Embed, u"встроенный файл"_s},
     };
-    add(page,
-        {Severity::Problem,
-         u"outside"_s,
-         ref.line,
-         ref.value,
-         {},
-         u"%1 «%2» ведёт за пределы папки курса: программа такой файл не откроет"_s.arg(
-             what.value(ref.kind), ref.value),
-         0});
+    add(page, Severity::Problem, u"outside"_s,
+        u"%1 «%2» ведёт за пределы папки курса: программа такой файл не откроет"_s.arg(
+            what.value(ref.kind), ref.value),
+        ref.line, ref.value);
 }
 
 void Checker::checkRef(PageReport &page, const Ref &givenRef)
@@ -619,7 +555,7 @@ void Checker::checkRef(PageReport &page, const Ref &givenRef)
             || scheme == "blob"_L1)
             return;
         auto problem = [&](const QString &kind, const QString &text) {
-            add(page, {Severity::Problem, kind, ref.line, value, {}, text, 0});
+            add(page, Severity::Problem, kind, text, ref.line, value);
         };
         if (scheme == "vbscript"_L1) {
             problem(u"vbscript"_s,
@@ -705,9 +641,9 @@ void Checker::resolved(PageReport &page, const Ref &ref, const CourseNames::Foun
             {RefKind::Embed, {u"file-missing"_s, u"встроенный файл «%1» не покажется"_s}},
         };
         const auto &[kind, text] = missing.value(ref.kind);
-        add(page,
-            {Severity::Problem, kind, ref.line, ref.value, found.relative,
-             text.arg(ref.value) + u": в курсе нет файла %1"_s.arg(found.relative), 0});
+        add(page, Severity::Problem, kind,
+            text.arg(ref.value) + u": в курсе нет файла %1"_s.arg(found.relative), ref.line,
+            ref.value, found.relative);
         return;
     }
     if (found.match == CourseNames::Match::OtherCase) {
@@ -717,13 +653,11 @@ void Checker::resolved(PageReport &page, const Ref &ref, const CourseNames::Foun
             {RefKind::Style, u"стили"_s},           {RefKind::Script, u"сценарий"_s},
             {RefKind::Embed, u"встроенный файл"_s},
         };
-        add(page,
-            {Severity::Notice,
-             ref.kind == RefKind::Picture ? u"picture-other-case"_s : u"link-other-case"_s,
-             ref.line, ref.value, found.relative,
-             u"%1 «%2» находит файл %3 только без учёта регистра букв, как в Windows"_s.arg(
-                 what.value(ref.kind), ref.value, found.relative),
-             0});
+        add(page, Severity::Notice,
+            ref.kind == RefKind::Picture ? u"picture-other-case"_s : u"link-other-case"_s,
+            u"%1 «%2» находит файл %3 только без учёта регистра букв, как в Windows"_s.arg(
+                what.value(ref.kind), ref.value, found.relative),
+            ref.line, ref.value, found.relative);
     }
 
     const QString suffix = suffixOf(found.relative);
@@ -739,54 +673,48 @@ void Checker::resolved(PageReport &page, const Ref &ref, const CourseNames::Foun
                 queue_.append(found.relative);
             }
         } else if (suffix == "swf"_L1) {
-            add(page,
-                {Severity::Problem, u"flash"_s, ref.line, ref.value, found.relative,
-                 u"ролик Flash «%1» не покажется"_s.arg(ref.value), 0});
+            add(page, Severity::Problem, u"flash"_s,
+                u"ролик Flash «%1» не покажется"_s.arg(ref.value), ref.line, ref.value,
+                found.relative);
         } else if (isMetafileSuffix(suffix)) {
-            add(page,
-                {Severity::Problem, u"metafile"_s, ref.line, ref.value, found.relative,
-                 u"картинка WMF/EMF «%1» не покажется: движок страниц не рисует такие "
-                 u"картинки"_s.arg(ref.value),
-                 0});
+            add(page, Severity::Problem, u"metafile"_s,
+                u"картинка WMF/EMF «%1» не покажется: движок страниц не рисует такие "
+                u"картинки"_s.arg(ref.value),
+                ref.line, ref.value, found.relative);
         } else if (isWindowsProgram(suffix)) {
-            add(page,
-                {Severity::Problem, u"windows-program"_s, ref.line, ref.value, found.relative,
-                 u"ссылка на программу Windows «%1»: на этом компьютере она не "
-                 u"запустится"_s.arg(ref.value),
-                 0});
+            add(page, Severity::Problem, u"windows-program"_s,
+                u"ссылка на программу Windows «%1»: на этом компьютере она не "
+                u"запустится"_s.arg(ref.value),
+                ref.line, ref.value, found.relative);
         } else if (!isShownInView(suffix)) {
-            add(page,
-                {Severity::Problem, u"attached-file"_s, ref.line, ref.value, found.relative,
-                 u"ссылка на прилагаемый файл «%1» (%2): откроется в программе компьютера "
-                 u"для таких файлов, если она есть"_s.arg(ref.value, typeName(suffix)),
-                 0});
+            add(page, Severity::Problem, u"attached-file"_s,
+                u"ссылка на прилагаемый файл «%1» (%2): откроется в программе компьютера "
+                u"для таких файлов, если она есть"_s.arg(ref.value, typeName(suffix)),
+                ref.line, ref.value, found.relative);
         }
         break;
     case RefKind::Picture:
         if (isMetafileSuffix(suffix))
-            add(page,
-                {Severity::Problem, u"metafile"_s, ref.line, ref.value, found.relative,
-                 u"картинка WMF/EMF «%1» не покажется: движок страниц не рисует такие "
-                 u"картинки"_s.arg(ref.value),
-                 0});
+            add(page, Severity::Problem, u"metafile"_s,
+                u"картинка WMF/EMF «%1» не покажется: движок страниц не рисует такие "
+                u"картинки"_s.arg(ref.value),
+                ref.line, ref.value, found.relative);
         break;
     case RefKind::Embed:
         if (suffix == "swf"_L1) {
-            add(page,
-                {Severity::Problem, u"flash"_s, ref.line, ref.value, found.relative,
-                 u"ролик Flash «%1» не покажется"_s.arg(ref.value), 0});
+            add(page, Severity::Problem, u"flash"_s,
+                u"ролик Flash «%1» не покажется"_s.arg(ref.value), ref.line, ref.value,
+                found.relative);
         } else if (isMetafileSuffix(suffix)) {
-            add(page,
-                {Severity::Problem, u"metafile"_s, ref.line, ref.value, found.relative,
-                 u"картинка WMF/EMF «%1» не покажется: движок страниц не рисует такие "
-                 u"картинки"_s.arg(ref.value),
-                 0});
+            add(page, Severity::Problem, u"metafile"_s,
+                u"картинка WMF/EMF «%1» не покажется: движок страниц не рисует такие "
+                u"картинки"_s.arg(ref.value),
+                ref.line, ref.value, found.relative);
         } else if (!isShownInView(suffix)) {
-            add(page,
-                {Severity::Problem, u"media"_s, ref.line, ref.value, found.relative,
-                 u"встроенный файл «%1» (%2) не покажется на странице"_s.arg(ref.value,
-                                                                             typeName(suffix)),
-                 0});
+            add(page, Severity::Problem, u"media"_s,
+                u"встроенный файл «%1» (%2) не покажется на странице"_s.arg(ref.value,
+                                                                            typeName(suffix)),
+                ref.line, ref.value, found.relative);
         }
         break;
     case RefKind::Script:
