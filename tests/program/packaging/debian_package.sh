@@ -19,7 +19,8 @@ debs=("$out"/*.deb)
 deb=${debs[0]}
 
 files=$(dpkg-deb -c "$deb" | awk '{print $6}')
-for file in ./usr/bin/talverin ./usr/share/applications/$id.desktop \
+for file in ./usr/bin/talverin ./usr/bin/talverin-check ./usr/share/man/man1/talverin-check.1.gz \
+    ./usr/share/applications/$id.desktop \
     ./usr/share/metainfo/$id.metainfo.xml ./usr/share/man/man1/talverin.1.gz \
     ./usr/share/icons/hicolor/scalable/apps/$id.svg ./usr/share/icons/hicolor/48x48/apps/$id.png \
     ./usr/share/talverin/htm/anot.htm ./usr/share/talverin/htm/style.css \
@@ -41,6 +42,13 @@ done
 entry=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO "./usr/share/applications/$id.desktop")
 grep -qx 'Path=/usr/share/talverin' <<<"$entry" || fail "the packaged entry's Path is wrong"
 grep -qx 'Exec=/usr/bin/talverin' <<<"$entry" || fail "the packaged entry's Exec is wrong"
+
+# The course check runs from the package on the course it installs.
+check_dir=$(mktemp -d)
+trap 'rm -rf "$out" "$check_dir"' EXIT
+dpkg-deb -x "$deb" "$check_dir"
+"$check_dir/usr/bin/talverin-check" "$check_dir/usr/share/talverin" >/dev/null \
+    || fail "talverin-check from the package does not find the packaged course clean"
 
 # Warnings and notes are printed for the log; errors fail the test.
 report=$(lintian --fail-on error "$deb" 2>&1) || fail "lintian reports errors"

@@ -18,6 +18,8 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 expected=(
     bin/talverin
+    bin/talverin-check
+    share/man/man1/talverin-check.1.gz
     share/applications/$id.desktop
     share/metainfo/$id.metainfo.xml
     share/man/man1/talverin.1.gz
@@ -70,5 +72,11 @@ page=$(zcat "$prefix/share/man/man1/talverin.1.gz")
 warnings=$(groff -k -man -Tutf8 -ww -z <<<"$page" 2>&1)
 [ -z "$warnings" ] || fail "groff: $warnings"
 grep -q 'текущем каталоге' <<<"$page" || fail "the manual page does not say where the pages are read from"
+page=$(zcat "$prefix/share/man/man1/talverin-check.1.gz")
+warnings=$(groff -k -man -Tutf8 -ww -z <<<"$page" 2>&1)
+[ -z "$warnings" ] || fail "groff on talverin-check.1: $warnings"
+# The installed check finds the installed course clean.
+"$prefix/bin/talverin-check" "$prefix/share/talverin" >/dev/null \
+    || fail "talverin-check does not find the installed course clean"
 
 exit $failed

@@ -1,0 +1,954 @@
+#include "CourseCheck.h"
+
+#include "CourseNames.h"
+#include "HtmlScanner.h"
+#include "PageText.h"
+#include "ScriptScan.h"
+#include "Sections.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSet>
+#include <QUrl>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Severity = Finding::Severity;
+
+// How many of the largest pages and pictures the summary names.
+constexpr int LargestShown = 3;
+
+// What a page refers to, by what the engine does with it.
+enum class RefKind { Link, Frame, Refresh, Picture, Style, Script, Embed };
+
+struct Ref
+{
+    RefKind kind = RefKind::Link;
+    QString value;
+    int line = 0;
+    // Where the address was written, when not in the page itself: a style
+    // sheet of the course, relative to the course folder. Addresses in it are
+    // taken from its own folder.
+    QString where = {};
+};
+
+// The addresses a piece of style text names, with the line of each counted
+// from firstLine; a style sheet it imports is marked with a leading '@'.
+QList<std::pair<QString, int>> styleAddresses(const QString &css, int firstLine)
+{
+    static const QRegularExpression address(
+        uR"((@import\s+)?(?:url\(\s*["']?([^"')]*?)["']?\s*\)|["']([^"']+)["']))"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    QList<std::pair<QString, int>> found;
+    for (auto it = address.globalMatch(css); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const bool import = match.capturedLength(1) > 0;
+        const bool url = match.capturedStart(2) >= 0;
+        // A quoted string is an address only right after @import.
+        if (!import && !url)
+            continue;
+        const QString value = (url ? match.captured(2) : match.captured(3)).trimmed();
+        if (value.isEmpty())
+            continue;
+        const int line = firstLine + int(QStringView(css).left(match.capturedStart()).count(u'\n'));
+        found.append({(import ? u"@"_s : QString()) + value, line});
+    }
+    return found;
+}
+
+QString suffixOf(const QString &path)
+{
+    return QFileInfo(path).suffix().toLower();
+}
+
+bool isPageSuffix(const QString &suffix)
+{
+    static const QSet<QString> pages{u"htm"_s,  u"html"_s,  u"shtml"_s,
+                                     u"shtm"_s, u"xhtml"_s, u"xht"_s};
+    return pages.contains(suffix);
+}
+
+bool isPictureSuffix(const QString &suffix)
+{
+    static const QSet<QString> pictures{u"gif"_s, u"jpg"_s, u"jpeg"_s, u"jpe"_s, u"png"_s,
+                                        u"bmp"_s, u"svg"_s, u"webp"_s, u"ico"_s, u"apng"_s};
+    return pictures.contains(suffix);
+}
+
+bool isMetafileSuffix(const QString &suffix)
+{
+    return suffix == "wmf"_L1 || suffix == "emf"_L1 || suffix == "wmz"_L1 || suffix == "emz"_L1;
+}
+
+// Files the view itself shows when a link leads to them.
+bool isShownInView(const QString &suffix)
+{
+    return isPageSuffix(suffix) || isPictureSuffix(suffix) || suffix == "txt"_L1
+        || suffix == "css"_L1 || suffix == "js"_L1 || suffix == "xml"_L1;
+}
+
+bool isWindowsProgram(const QString &suffix)
+{
+    static const QSet<QString> programs{u"exe"_s, u"com"_s, u"bat"_s, u"cmd"_s, u"msi"_s,
+                                        u"scr"_s, u"pif"_s, u"vbs"_s, u"hta"_s, u"lnk"_s};
+    return programs.contains(suffix);
+}
+
+QString typeName(const QString &suffix)
+{
+    static const std::pair<QStringList, QString> types[] = {
+        {{u"doc"_s, u"docx"_s, u"rtf"_s, u"odt"_s, u"dot"_s}, u"документ"_s},
+        {{u"pdf"_s}, u"документ PDF"_s},
+        {{u"djvu"_s, u"djv"_s}, u"документ DjVu"_s},
+        {{u"xls"_s, u"xlsx"_s, u"ods"_s, u"csv"_s}, u"таблица"_s},
+        {{u"ppt"_s, u"pptx"_s, u"pps"_s, u"ppsx"_s, u"odp"_s}, u"презентация"_s},
+        {{u"zip"_s, u"rar"_s, u"7z"_s, u"arj"_s, u"gz"_s, u"tgz"_s, u"cab"_s}, u"архив"_s},
+        {{u"avi"_s, u"mpg"_s, u"mpeg"_s, u"wmv"_s, u"asf"_s, u"mp4"_s, u"mov"_s, u"flv"_s, u"mkv"_s,
+          u"webm"_s, u"rm"_s, u"3gp"_s},
+         u"видео"_s},
+        {{u"mp3"_s, u"wav"_s, u"wma"_s, u"mid"_s, u"midi"_s, u"ogg"_s, u"ra"_s, u"ram"_s, u"au"_s},
+         u"звук"_s},
+        {{u"swf"_s}, u"ролик Flash"_s},
+        {{u"chm"_s, u"hlp"_s}, u"справка Windows"_s},
+        {{u"mht"_s, u"mhtml"_s}, u"веб-архив"_s},
+    };
+    for (const auto &[suffixes, name] : types) {
+        if (suffixes.contains(suffix))
+            return name;
+    }
+    if (isWindowsProgram(suffix))
+        return u"программа Windows"_s;
+    return suffix.isEmpty() ? u"файл без расширения"_s : u"файл .%1"_s.arg(suffix);
+}
+
+QString joined(const QString &a, const QString &b)
+{
+    return a.isEmpty() ? b : a + u'/' + b;
+}
+
+QString parentOf(const QString &relative)
+{
+    const qsizetype slash = relative.lastIndexOf(u'/');
+    return slash < 0 ? QString() : relative.left(slash);
+}
+
+QString severityName(Severity severity)
+{
+    switch (severity) {
+    case Severity::Info:
+        return u"info"_s;
+    case Severity::Notice:
+        return u"notice"_s;
+    case Severity::Problem:
+        return u"problem"_s;
+    case Severity::Fatal:
+        break;
+    }
+    return u"fatal"_s;
+}
+
+class Checker
+{
+public:
+    explicit Checker(const QString &folder)
+        : names_(folder)
+    {}
+
+    CourseReport Run();
+
+private:
+    void checkPage(PageReport &page);
+    void checkRef(PageReport &page, const Ref &ref);
+    void resolved(PageReport &page, const Ref &ref, const CourseNames::Found &found);
+    void leavesFolder(PageReport &page, const Ref &ref);
+    void readScript(const QString &relative);
+    void checkStyle(PageReport &page, const QString &css, int firstLine, const QString &where);
+    void readStyleSheet(PageReport &page, const QString &relative);
+    void add(PageReport &page, Finding finding);
+    void add(PageReport &page, Severity severity, const QString &kind, const QString &text,
+             int line = 0, const QString &target = {}, const QString &file = {})
+    {
+        add(page, Finding{severity, kind, line, target, file, text});
+    }
+    void measure(CourseReport &report) const;
+
+    CourseNames names_;
+    QStringList queue_;   // pages reached by links, still to read
+    QSet<QString> known_; // pages read or queued, as named on disk
+    // The page being read: its encoding and scripts.
+    QString encoding_;
+    QList<ScriptSource> scripts_;
+    QSet<QString> styleSheets_; // read for this page already
+    QString where_;             // the style sheet whose address is being looked at
+};
+
+void Checker::add(PageReport &page, Finding finding)
+{
+    if (finding.where.isEmpty())
+        finding.where = where_;
+    if (!finding.target.isEmpty()) {
+        for (Finding &earlier : page.findings) {
+            if (earlier.kind == finding.kind && earlier.target == finding.target
+                && earlier.file == finding.file) {
+                ++earlier.repeats;
+                return;
+            }
+        }
+    }
+    page.findings.append(std::move(finding));
+}
+
+CourseReport Checker::Run()
+{
+    CourseReport report;
+    report.folder = names_.Folder();
+    const QFileInfo folder(report.folder);
+    auto fatal = [&](const QString &kind, const QString &text) {
+        report.course.append({Severity::Fatal, kind, 0, {}, {}, text, 0});
+    };
+    if (!folder.exists()) {
+        fatal(u"course-missing"_s, u"папки %1 нет"_s.arg(report.folder));
+        return report;
+    }
+    if (!folder.isDir()) {
+        fatal(u"course-not-folder"_s, u"%1 — не папка, а файл"_s.arg(report.folder));
+        return report;
+    }
+    if (!folder.isReadable() || !folder.isExecutable()) {
+        fatal(u"course-unreadable"_s,
+              u"папка %1 не читается: нет прав на чтение"_s.arg(report.folder));
+        return report;
+    }
+    const CourseNames::Found htm = names_.Find(u"htm");
+    if (!htm.Exists() || !QFileInfo(htm.path).isDir()) {
+        fatal(u"no-htm"_s,
+              u"в папке %1 нет папки htm со страницами курса; укажите папку, "
+              u"в которой лежит htm"_s.arg(report.folder));
+        return report;
+    }
+    if (!QFileInfo(htm.path).isReadable() || !QFileInfo(htm.path).isExecutable()) {
+        fatal(u"course-unreadable"_s, u"папка %1 не читается: нет прав на чтение"_s.arg(htm.path));
+        return report;
+    }
+
+    // The section pages once each, in the tree's order.
+    for (const TSection &section : Sections) {
+        if (section.Action != TSectionAction::ShowPage)
+            continue;
+        const QString path = section.Page.mid(1).toString();
+        auto same = std::find_if(report.pages.begin(), report.pages.end(),
+                                 [&](const PageReport &page) { return page.path == path; });
+        if (same != report.pages.end()) {
+            same->sections += u", "_s + section.Text.toString();
+            continue;
+        }
+        PageReport page;
+        page.sections = section.Text.toString();
+        page.path = path;
+        const CourseNames::Found found = names_.Find(path);
+        switch (found.match) {
+        case CourseNames::Match::Exact:
+            page.found = found.relative;
+            add(page, Severity::Info, u"page-found"_s, u"страница найдена"_s, 0, {},
+                found.relative);
+            break;
+        case CourseNames::Match::OtherCase:
+            page.found = found.relative;
+            add(page, Severity::Notice, u"page-other-case"_s,
+                u"страница найдена только без учёта регистра букв: %1 (программа её "
+                u"покажет, как показывала Windows; надёжнее назвать файл %2)"_s.arg(found.relative,
+                                                                                    path),
+                0, {}, found.relative);
+            break;
+        case CourseNames::Match::Missing:
+            add(page, Severity::Problem, u"page-missing"_s,
+                u"страницы нет: в папке %1 нет файла %2 ни в каком регистре букв"_s.arg(
+                    QFileInfo(found.path).path(), QFileInfo(path).fileName()),
+                0, {}, path);
+            break;
+        case CourseNames::Match::Outside:
+            add(page, Severity::Problem, u"page-outside"_s,
+                u"страница — ссылка на файл вне папки курса: программа её не покажет"_s, 0, {},
+                path);
+            break;
+        }
+        if (!page.found.isEmpty())
+            known_.insert(page.found);
+        report.pages.append(std::move(page));
+    }
+    for (PageReport &page : report.pages) {
+        if (!page.found.isEmpty())
+            checkPage(page);
+    }
+    while (!queue_.isEmpty()) {
+        PageReport page;
+        page.path = page.found = queue_.takeFirst();
+        checkPage(page);
+        report.pages.append(std::move(page));
+    }
+    measure(report);
+    return report;
+}
+
+void Checker::checkPage(PageReport &page)
+{
+    const QString path = joined(names_.Folder(), page.found);
+    if (QFileInfo(path).isDir()) {
+        add(page, Severity::Problem, u"page-unreadable"_s, u"на месте страницы папка, а не файл"_s,
+            0, {}, page.found);
+        return;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        add(page, Severity::Problem, u"page-unreadable"_s,
+            u"страница не читается: нет прав на чтение файла"_s, 0, {}, page.found);
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    page.bytes = bytes.size();
+    if (bytes.trimmed().isEmpty()) {
+        add(page, Severity::Problem, u"page-empty"_s, u"страница пуста: раздел покажется пустым"_s,
+            0, {}, page.found);
+        return;
+    }
+
+    const PageText text = DecodePage(bytes);
+    encoding_ = text.encoding;
+    scripts_.clear();
+    styleSheets_.clear();
+    if (text.source == PageText::Source::Bom) {
+        add(page, Severity::Info, u"encoding-declared"_s,
+            u"кодировка: %1 (указана меткой в начале файла)"_s.arg(text.encoding), 0,
+            text.encoding);
+    } else if (text.source == PageText::Source::Declared && !text.knownLabel) {
+        add(page, Severity::Notice, u"encoding-unknown"_s,
+            u"указана неизвестная кодировка «%1»; программа определит кодировку по "
+            u"содержимому (похоже на %2)"_s.arg(text.label, text.looksLike),
+            0, text.label);
+    } else if (text.source == PageText::Source::Declared && text.mismatch) {
+        add(page, Severity::Problem, u"encoding-mismatch"_s,
+            u"указана кодировка %1, но текст записан в %2: буквы покажутся неверно"_s.arg(
+                text.encoding, text.looksLike),
+            0, text.encoding);
+    } else if (text.source == PageText::Source::Declared) {
+        add(page, Severity::Info, u"encoding-declared"_s,
+            u"кодировка: %1 (указана в странице)"_s.arg(text.encoding), 0, text.encoding);
+    } else if (text.looksLike == "ASCII"_L1) {
+        add(page, Severity::Info, u"encoding-undeclared"_s,
+            u"кодировка не указана; в тексте только латиница, поэтому она не важна"_s, 0,
+            text.looksLike);
+    } else {
+        add(page, Severity::Notice, u"encoding-undeclared"_s,
+            u"кодировка не указана; программа определит её по содержимому (похоже на "
+            u"%1)"_s.arg(text.looksLike),
+            0, text.looksLike);
+    }
+
+    const QList<HtmlTag> tags = ScanHtml(text.text);
+    // An ActiveX object stands for all inside it: its parameters and the
+    // <embed> other browsers were given instead show the same thing.
+    QList<qsizetype> objects; // finding index of each open <object>, or -1
+    for (const HtmlTag &tag : tags) {
+        const QString &name = tag.name;
+        if (tag.closing) {
+            if (name == "object"_L1 && !objects.isEmpty())
+                objects.removeLast();
+            continue;
+        }
+        const bool inActiveX = !objects.isEmpty() && objects.last() != -1;
+        auto problem = [&](const QString &kind, const QString &target, const QString &text) {
+            add(page, Severity::Problem, kind, text, tag.line, target);
+        };
+
+        for (const auto &[attribute, value] : tag.attributes) {
+            if (!attribute.startsWith(u"on"_s) || attribute.size() < 4 || value.isEmpty())
+                continue;
+            const bool onLoad
+                = attribute == "onload"_L1 && (name == "body"_L1 || name == "frameset"_L1);
+            scripts_.append({onLoad ? ScriptSource::Kind::LoadHandler : ScriptSource::Kind::Handler,
+                             value,
+                             tag.line,
+                             {}});
+        }
+
+        if (name == "a"_L1 || name == "area"_L1) {
+            const QString href = tag.Value(u"href");
+            if (href.startsWith(u"javascript:"_s, Qt::CaseInsensitive)) {
+                scripts_.append({ScriptSource::Kind::Handler,
+                                 QUrl::fromPercentEncoding(href.mid(11).toUtf8()),
+                                 tag.line,
+                                 {}});
+            } else if (tag.Has(u"href")) {
+                checkRef(page, {RefKind::Link, href, tag.line});
+            }
+        } else if (name == "img"_L1) {
+            if (tag.Has(u"src"))
+                checkRef(page, {RefKind::Picture, tag.Value(u"src"), tag.line});
+            if (tag.Has(u"lowsrc"))
+                checkRef(page, {RefKind::Picture, tag.Value(u"lowsrc"), tag.line});
+            if (tag.Has(u"dynsrc"))
+                problem(u"media"_s, tag.Value(u"dynsrc"),
+                        u"видео в картинке «%1» (dynsrc) не воспроизведётся: так умел только "
+                        u"Internet Explorer"_s.arg(tag.Value(u"dynsrc")));
+        } else if (name == "input"_L1
+                   && tag.Value(u"type").compare(u"image"_s, Qt::CaseInsensitive) == 0
+                   && tag.Has(u"src")) {
+            checkRef(page, {RefKind::Picture, tag.Value(u"src"), tag.line});
+        } else if (name == "frame"_L1 || name == "iframe"_L1) {
+            if (tag.Has(u"src"))
+                checkRef(page, {RefKind::Frame, tag.Value(u"src"), tag.line});
+        } else if (name == "meta"_L1) {
+            if (tag.Value(u"http-equiv").compare(u"refresh"_s, Qt::CaseInsensitive) == 0) {
+                static const QRegularExpression url(uR"(url\s*=\s*['"]?([^'"]*))"_s,
+                                                    QRegularExpression::CaseInsensitiveOption);
+                const QRegularExpressionMatch match = url.match(tag.Value(u"content"));
+                if (match.hasMatch())
+                    checkRef(page, {RefKind::Refresh, match.captured(1).trimmed(), tag.line});
+            }
+        } else if (name == "link"_L1) {
+            const QStringList rel = tag.Value(u"rel").toLower().split(u' ', Qt::SkipEmptyParts);
+            if (rel.contains(u"stylesheet"_s))
+                checkRef(page, {RefKind::Style, tag.Value(u"href"), tag.line});
+            else if (rel.contains(u"icon"_s))
+                checkRef(page, {RefKind::Picture, tag.Value(u"href"), tag.line});
+        } else if (name == "script"_L1) {
+            const QString language = (tag.Value(u"language") + u' ' + tag.Value(u"type")).toLower();
+            if (language.contains(u"vbs"_s)) {
+                problem(u"vbscript"_s, tag.Value(u"src"),
+                        u"сценарий на VBScript не выполнится: так умел только Internet Explorer"_s);
+            } else if (tag.Has(u"src")) {
+                checkRef(page, {RefKind::Script, tag.Value(u"src"), tag.line});
+            } else if (tag.Value(u"type").isEmpty() || language.contains(u"java"_s)
+                       || language.contains(u"ecma"_s) || language.contains(u"module"_s)) {
+                scripts_.append({ScriptSource::Kind::Block, tag.content, tag.contentLine, {}});
+            }
+        } else if (name == "object"_L1) {
+            const QString classId = tag.Value(u"classid");
+            const bool flash = classId.contains(u"D27CDB6E"_s, Qt::CaseInsensitive)
+                || tag.Value(u"type").contains(u"shockwave"_s, Qt::CaseInsensitive);
+            const qsizetype before = page.findings.size();
+            if (flash) {
+                const QString data = tag.Value(u"data");
+                problem(u"flash"_s, data,
+                        data.isEmpty() ? u"ролик Flash не покажется"_s
+                                       : u"ролик Flash «%1» не покажется"_s.arg(data));
+            } else if (classId.startsWith(u"java:"_s, Qt::CaseInsensitive)) {
+                problem(u"applet"_s, classId, u"апплет Java не покажется"_s);
+            } else if (!classId.isEmpty()) {
+                problem(u"activex"_s, classId,
+                        u"элемент ActiveX (%1) не покажется: так умел только Internet "
+                        u"Explorer"_s.arg(classId));
+            }
+            if (!classId.isEmpty() || flash) {
+                // -2: a finding already made for an earlier one stands for it.
+                objects.append(page.findings.size() > before ? before : -2);
+            } else {
+                objects.append(-1);
+                if (tag.Has(u"data"))
+                    checkRef(page, {RefKind::Embed, tag.Value(u"data"), tag.line});
+            }
+        } else if (name == "param"_L1) {
+            static const QSet<QString> sources{u"movie"_s, u"src"_s, u"filename"_s, u"url"_s};
+            if (inActiveX && objects.last() >= 0
+                && sources.contains(tag.Value(u"name").toLower())) {
+                Finding &object = page.findings[objects.last()];
+                if (object.target.isEmpty() && object.kind == "flash"_L1) {
+                    object.target = tag.Value(u"value");
+                    object.text = u"ролик Flash «%1» не покажется"_s.arg(object.target);
+                }
+            }
+        } else if (name == "embed"_L1) {
+            if (!inActiveX && tag.Has(u"src"))
+                checkRef(page, {RefKind::Embed, tag.Value(u"src"), tag.line});
+        } else if (name == "applet"_L1) {
+            problem(u"applet"_s, tag.Value(u"code"), u"апплет Java не покажется"_s);
+        } else if (name == "bgsound"_L1) {
+            problem(u"bgsound"_s, tag.Value(u"src"),
+                    u"фоновый звук «%1» (bgsound) не прозвучит: так умел только Internet "
+                    u"Explorer"_s.arg(tag.Value(u"src")));
+        }
+        if (name == "style"_L1)
+            checkStyle(page, tag.content, tag.contentLine, {});
+        if (tag.Has(u"style"))
+            checkStyle(page, tag.Value(u"style"), tag.line, {});
+        static const QStringList withBackground{u"body"_s, u"table"_s, u"td"_s, u"th"_s, u"tr"_s};
+        if (tag.Has(u"background") && withBackground.contains(name))
+            checkRef(page, {RefKind::Picture, tag.Value(u"background"), tag.line});
+    }
+
+    page.hasScripts = !scripts_.isEmpty();
+    // Scripts: once per kind and page, at its first place.
+    const QList<ScriptHit> hits = ScanScripts(scripts_);
+    const bool standardPath = HasStandardPath(scripts_);
+    for (const ScriptHit &hit : hits) {
+        Finding finding;
+        finding.line = hit.line;
+        finding.where = hit.file;
+        finding.target = hit.what;
+        if (hit.what.startsWith(u"document."_s)) {
+            finding.kind = u"old-dom"_s;
+            finding.severity = standardPath ? Severity::Notice : Severity::Problem;
+            finding.text = standardPath
+                ? u"сценарий проверяет %1, как делали для старых браузеров; путь для новых в "
+                  u"нём тоже есть, но меню и эффекты стоит проверить"_s.arg(hit.what)
+                : u"сценарий написан для старых браузеров (%1): меню и эффекты могут не "
+                  u"работать"_s.arg(hit.what);
+        } else if (hit.what == "window.open"_L1) {
+            finding.kind = u"window-on-load"_s;
+            finding.severity = Severity::Notice;
+            finding.text = u"при открытии страницы сценарий открывает новое окно (window.open)"_s;
+        } else {
+            finding.kind = u"dialog-on-load"_s;
+            finding.severity = Severity::Notice;
+            finding.text
+                = u"при открытии страницы сценарий показывает окно сообщения (%1)"_s.arg(hit.what);
+        }
+        add(page, std::move(finding));
+    }
+}
+
+void Checker::leavesFolder(PageReport &page, const Ref &ref)
+{
+    static const QHash<RefKind, QString> what{
+        {RefKind::Link, u"ссылка"_s},           {RefKind::Frame, u"рамка"_s},
+        {RefKind::Refresh, u"переход"_s},       {RefKind::Picture, u"картинка"_s},
+        {RefKind::Style, u"стили"_s},           {RefKind::Script, u"сценарий"_s},
+        {RefKind::Embed, u"встроенный файл"_s},
+    };
+    add(page, Severity::Problem, u"outside"_s,
+        u"%1 «%2» ведёт за пределы папки курса: программа такой файл не откроет"_s.arg(
+            what.value(ref.kind), ref.value),
+        ref.line, ref.value);
+}
+
+void Checker::checkRef(PageReport &page, const Ref &givenRef)
+{
+    Ref ref = givenRef;
+    // Browsers drop line breaks and tabs inside addresses.
+    ref.value.remove(u'\n').remove(u'\r').remove(u'\t');
+    ref.value = ref.value.trimmed();
+    const QString &value = ref.value;
+    if (value.isEmpty() || value.startsWith(u'#'))
+        return;
+    const bool navigation
+        = ref.kind == RefKind::Link || ref.kind == RefKind::Frame || ref.kind == RefKind::Refresh;
+
+    static const QRegularExpression schemeRe(u"^([A-Za-z][A-Za-z0-9+.-]*):"_s);
+    const QRegularExpressionMatch schemeMatch = schemeRe.match(value);
+    QString local;
+    bool absolute = false;
+    if (schemeMatch.hasMatch() && schemeMatch.capturedLength(1) > 1) {
+        const QString scheme = schemeMatch.captured(1).toLower();
+        if (scheme == "javascript"_L1 || scheme == "data"_L1 || scheme == "about"_L1
+            || scheme == "blob"_L1)
+            return;
+        auto problem = [&](const QString &kind, const QString &text) {
+            add(page, Severity::Problem, kind, text, ref.line, value);
+        };
+        if (scheme == "vbscript"_L1) {
+            problem(u"vbscript"_s,
+                    u"сценарий на VBScript не выполнится: так умел только Internet Explorer"_s);
+            return;
+        }
+        if (scheme == "http"_L1 || scheme == "https"_L1) {
+            if (ref.kind == RefKind::Link)
+                problem(u"external-link"_s,
+                        u"ссылка в интернет «%1»: откроется в браузере "
+                        u"компьютера, если есть сеть"_s.arg(value));
+            else if (ref.kind == RefKind::Refresh)
+                problem(u"external-refresh"_s,
+                        u"страница сама переходит на «%1»: программа не уводит из курса без "
+                        u"щелчка"_s.arg(value));
+            else
+                problem(u"remote-file"_s,
+                        u"файл из интернета «%1» не покажется: программа не "
+                        u"загружает файлы из сети"_s.arg(value));
+            return;
+        }
+        if (scheme == "mailto"_L1) {
+            if (ref.kind == RefKind::Link)
+                problem(u"mail-link"_s,
+                        u"ссылка на почту «%1»: откроется в почтовой программе "
+                        u"компьютера, если она есть"_s.arg(value));
+            return;
+        }
+        if (scheme != "file"_L1) {
+            problem(u"unknown-scheme"_s,
+                    navigation ? u"адрес «%1» программа не открывает"_s.arg(value)
+                               : u"файл «%1» не покажется: программа не открывает такие "
+                                 u"адреса"_s.arg(value));
+            return;
+        }
+        const QUrl url(value);
+        const QString host = url.host();
+        local = url.path(QUrl::FullyDecoded);
+        static const QRegularExpression drive(u"^/?[A-Za-z]:"_s);
+        if ((!host.isEmpty() && host != "localhost"_L1) || drive.match(local).hasMatch()) {
+            leavesFolder(page, ref);
+            return;
+        }
+        absolute = true;
+    } else {
+        // "C:\..." and "\\server\..." are Windows' own places.
+        if (schemeMatch.hasMatch() || value.startsWith(u"//"_s) || value.startsWith(u"\\\\"_s)
+            || value.startsWith(u"/\\"_s) || value.startsWith(u"\\/"_s)) {
+            leavesFolder(page, ref);
+            return;
+        }
+        local = value;
+        const qsizetype cut = local.indexOf(QRegularExpression(u"[?#]"_s));
+        if (cut >= 0)
+            local.truncate(cut);
+        local = QUrl::fromPercentEncoding(local.toUtf8());
+        absolute = local.startsWith(u'/') || local.startsWith(u'\\');
+        if (local.isEmpty())
+            return; // only a query: the page itself
+    }
+    const CourseNames::Found found = absolute
+        ? names_.FindLocal(QString(local).replace(u'\\', u'/'))
+        : names_.Find(joined(parentOf(ref.where.isEmpty() ? page.found : ref.where), local));
+    where_ = ref.where;
+    resolved(page, ref, found);
+    where_.clear();
+}
+
+void Checker::resolved(PageReport &page, const Ref &ref, const CourseNames::Found &found)
+{
+    if (found.match == CourseNames::Match::Outside) {
+        leavesFolder(page, ref);
+        return;
+    }
+    if (found.match == CourseNames::Match::Missing) {
+        static const QHash<RefKind, std::pair<QString, QString>> missing{
+            {RefKind::Link, {u"link-missing"_s, u"ссылка «%1» ведёт в никуда"_s}},
+            {RefKind::Frame, {u"link-missing"_s, u"рамка «%1» останется пустой"_s}},
+            {RefKind::Refresh, {u"link-missing"_s, u"переход «%1» ведёт в никуда"_s}},
+            {RefKind::Picture, {u"picture-missing"_s, u"картинка «%1» не покажется"_s}},
+            {RefKind::Style, {u"file-missing"_s, u"стили «%1» не подключатся"_s}},
+            {RefKind::Script, {u"file-missing"_s, u"сценарий «%1» не загрузится"_s}},
+            {RefKind::Embed, {u"file-missing"_s, u"встроенный файл «%1» не покажется"_s}},
+        };
+        const auto &[kind, text] = missing.value(ref.kind);
+        add(page, Severity::Problem, kind,
+            text.arg(ref.value) + u": в курсе нет файла %1"_s.arg(found.relative), ref.line,
+            ref.value, found.relative);
+        return;
+    }
+    if (found.match == CourseNames::Match::OtherCase) {
+        static const QHash<RefKind, QString> what{
+            {RefKind::Link, u"ссылка"_s},           {RefKind::Frame, u"рамка"_s},
+            {RefKind::Refresh, u"переход"_s},       {RefKind::Picture, u"картинка"_s},
+            {RefKind::Style, u"стили"_s},           {RefKind::Script, u"сценарий"_s},
+            {RefKind::Embed, u"встроенный файл"_s},
+        };
+        add(page, Severity::Notice,
+            ref.kind == RefKind::Picture ? u"picture-other-case"_s : u"link-other-case"_s,
+            u"%1 «%2» находит файл %3 только без учёта регистра букв, как в Windows"_s.arg(
+                what.value(ref.kind), ref.value, found.relative),
+            ref.line, ref.value, found.relative);
+    }
+
+    const QString suffix = suffixOf(found.relative);
+    if (QFileInfo(found.path).isDir())
+        return;
+    switch (ref.kind) {
+    case RefKind::Link:
+    case RefKind::Frame:
+    case RefKind::Refresh:
+        if (isPageSuffix(suffix)) {
+            if (!known_.contains(found.relative)) {
+                known_.insert(found.relative);
+                queue_.append(found.relative);
+            }
+        } else if (suffix == "swf"_L1) {
+            add(page, Severity::Problem, u"flash"_s,
+                u"ролик Flash «%1» не покажется"_s.arg(ref.value), ref.line, ref.value,
+                found.relative);
+        } else if (isMetafileSuffix(suffix)) {
+            add(page, Severity::Problem, u"metafile"_s,
+                u"картинка WMF/EMF «%1» не покажется: движок страниц не рисует такие "
+                u"картинки"_s.arg(ref.value),
+                ref.line, ref.value, found.relative);
+        } else if (isWindowsProgram(suffix)) {
+            add(page, Severity::Problem, u"windows-program"_s,
+                u"ссылка на программу Windows «%1»: на этом компьютере она не "
+                u"запустится"_s.arg(ref.value),
+                ref.line, ref.value, found.relative);
+        } else if (!isShownInView(suffix)) {
+            add(page, Severity::Problem, u"attached-file"_s,
+                u"ссылка на прилагаемый файл «%1» (%2): откроется в программе компьютера "
+                u"для таких файлов, если она есть"_s.arg(ref.value, typeName(suffix)),
+                ref.line, ref.value, found.relative);
+        }
+        break;
+    case RefKind::Picture:
+        if (isMetafileSuffix(suffix))
+            add(page, Severity::Problem, u"metafile"_s,
+                u"картинка WMF/EMF «%1» не покажется: движок страниц не рисует такие "
+                u"картинки"_s.arg(ref.value),
+                ref.line, ref.value, found.relative);
+        break;
+    case RefKind::Embed:
+        if (suffix == "swf"_L1) {
+            add(page, Severity::Problem, u"flash"_s,
+                u"ролик Flash «%1» не покажется"_s.arg(ref.value), ref.line, ref.value,
+                found.relative);
+        } else if (isMetafileSuffix(suffix)) {
+            add(page, Severity::Problem, u"metafile"_s,
+                u"картинка WMF/EMF «%1» не покажется: движок страниц не рисует такие "
+                u"картинки"_s.arg(ref.value),
+                ref.line, ref.value, found.relative);
+        } else if (!isShownInView(suffix)) {
+            add(page, Severity::Problem, u"media"_s,
+                u"встроенный файл «%1» (%2) не покажется на странице"_s.arg(ref.value,
+                                                                            typeName(suffix)),
+                ref.line, ref.value, found.relative);
+        }
+        break;
+    case RefKind::Script:
+        readScript(found.relative);
+        break;
+    case RefKind::Style:
+        readStyleSheet(page, found.relative);
+        break;
+    }
+}
+
+void Checker::checkStyle(PageReport &page, const QString &css, int firstLine, const QString &where)
+{
+    for (const auto &[address, line] : styleAddresses(css, firstLine)) {
+        if (address.startsWith(u'@'))
+            checkRef(page, {RefKind::Style, address.mid(1), line, where});
+        else
+            checkRef(page, {RefKind::Picture, address, line, where});
+    }
+}
+
+void Checker::readStyleSheet(PageReport &page, const QString &relative)
+{
+    if (styleSheets_.contains(relative))
+        return;
+    styleSheets_.insert(relative);
+    QFile file(joined(names_.Folder(), relative));
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    checkStyle(page, DecodeResource(file.readAll(), encoding_), 1, relative);
+}
+
+void Checker::readScript(const QString &relative)
+{
+    QFile file(joined(names_.Folder(), relative));
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    scripts_.append(
+        {ScriptSource::Kind::Block, DecodeResource(file.readAll(), encoding_), 1, relative});
+}
+
+void Checker::measure(CourseReport &report) const
+{
+    QList<SizeEntry> pages, pictures;
+    const QString root = names_.Folder();
+    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        ++report.files;
+        report.bytes += info.size();
+        const QString suffix = info.suffix().toLower();
+        const QString relative = info.filePath().mid(root.size() + (root.endsWith(u'/') ? 0 : 1));
+        if (isPageSuffix(suffix))
+            pages.append({relative, info.size()});
+        else if (isPictureSuffix(suffix) || isMetafileSuffix(suffix))
+            pictures.append({relative, info.size()});
+    }
+    auto largest = [](QList<SizeEntry> &entries) {
+        std::sort(entries.begin(), entries.end(), [](const SizeEntry &a, const SizeEntry &b) {
+            return a.bytes != b.bytes ? a.bytes > b.bytes : a.path < b.path;
+        });
+        if (entries.size() > LargestShown)
+            entries.resize(LargestShown);
+        return entries;
+    };
+    report.largestPages = largest(pages);
+    report.largestPictures = largest(pictures);
+}
+
+QString lineText(const Finding &finding)
+{
+    static const QHash<Severity, QString> marks{{Severity::Info, u"  · "_s},
+                                                {Severity::Notice, u"  ! "_s},
+                                                {Severity::Problem, u"  ✗ "_s},
+                                                {Severity::Fatal, u"  ✗ "_s}};
+    QString line = marks.value(finding.severity);
+    if (!finding.where.isEmpty())
+        line += u"%1, строка %2: "_s.arg(finding.where).arg(finding.line);
+    else if (finding.line > 0)
+        line += u"строка %1: "_s.arg(finding.line);
+    line += finding.text;
+    if (finding.repeats > 0)
+        line += u" (всего мест: %1)"_s.arg(finding.repeats + 1);
+    return line + u'\n';
+}
+
+QString sizeList(const QList<SizeEntry> &entries)
+{
+    QStringList parts;
+    for (const SizeEntry &entry : entries)
+        parts.append(u"%1 (%2)"_s.arg(entry.path, SizeText(entry.bytes)));
+    return parts.join(u", "_s);
+}
+
+QJsonObject findingJson(const Finding &finding)
+{
+    QJsonObject object{{u"severity"_s, severityName(finding.severity)},
+                       {u"kind"_s, finding.kind},
+                       {u"text"_s, finding.text}};
+    if (finding.line > 0)
+        object.insert(u"line"_s, finding.line);
+    if (!finding.target.isEmpty())
+        object.insert(u"target"_s, finding.target);
+    if (!finding.file.isEmpty())
+        object.insert(u"file"_s, finding.file);
+    if (!finding.where.isEmpty())
+        object.insert(u"in"_s, finding.where);
+    if (finding.repeats > 0)
+        object.insert(u"places"_s, finding.repeats + 1);
+    return object;
+}
+
+QJsonArray sizesJson(const QList<SizeEntry> &entries)
+{
+    QJsonArray array;
+    for (const SizeEntry &entry : entries)
+        array.append(QJsonObject{{u"path"_s, entry.path}, {u"bytes"_s, entry.bytes}});
+    return array;
+}
+
+} // namespace
+
+int CourseReport::Count(Finding::Severity severity) const
+{
+    int count = 0;
+    for (const Finding &finding : course)
+        count += finding.severity == severity;
+    for (const PageReport &page : pages) {
+        for (const Finding &finding : page.findings)
+            count += finding.severity == severity;
+    }
+    return count;
+}
+
+int CourseReport::Status() const
+{
+    if (Count(Severity::Fatal) > 0)
+        return 2;
+    return Count(Severity::Problem) > 0 ? 1 : 0;
+}
+
+CourseReport CheckCourse(const QString &folder)
+{
+    return Checker(folder).Run();
+}
+
+QString SizeText(qint64 bytes)
+{
+    const QLocale russian(QLocale::Russian, QLocale::Russia);
+    if (bytes < 1024)
+        return u"%1 байт"_s.arg(bytes);
+    if (bytes < 1024 * 1024)
+        return u"%1 КБ"_s.arg(russian.toString(bytes / 1024.0, 'f', 1));
+    return u"%1 МБ"_s.arg(russian.toString(bytes / (1024.0 * 1024.0), 'f', 1));
+}
+
+QString ReportText(const CourseReport &report)
+{
+    QString text = u"Проверка курса в папке %1\n"_s.arg(report.folder);
+    for (const Finding &finding : report.course)
+        text += lineText(finding);
+    for (const PageReport &page : report.pages) {
+        text += u'\n';
+        const QString name = page.sections.isEmpty() ? u"Страница по ссылке"_s : page.sections;
+        text += u"%1 — %2"_s.arg(name, page.found.isEmpty() ? page.path : page.found);
+        if (page.bytes > 0)
+            text += u" (%1)"_s.arg(SizeText(page.bytes));
+        text += u'\n';
+        for (const Finding &finding : page.findings)
+            text += lineText(finding);
+    }
+
+    const int status = report.Status();
+    text += u"\nИтого\n"_s;
+    if (status != 2) {
+        const int linked
+            = int(std::count_if(report.pages.begin(), report.pages.end(),
+                                [](const PageReport &p) { return p.sections.isEmpty(); }));
+        text += u"  · страниц разделов: %1, страниц по ссылкам: %2\n"_s
+                    .arg(report.pages.size() - linked)
+                    .arg(linked);
+        text += u"  · размер курса: %1, файлов: %2\n"_s.arg(SizeText(report.bytes))
+                    .arg(report.files);
+        if (!report.largestPages.isEmpty())
+            text += u"  · самые большие страницы: %1\n"_s.arg(sizeList(report.largestPages));
+        if (!report.largestPictures.isEmpty())
+            text += u"  · самые большие картинки: %1\n"_s.arg(sizeList(report.largestPictures));
+        text += u"  · не покажется или уведёт из курса: %1; замечаний: %2\n"_s
+                    .arg(report.Count(Severity::Problem))
+                    .arg(report.Count(Severity::Notice));
+    }
+    if (status == 2)
+        text += u"Курс не прочитан.\n"_s;
+    else if (status == 1)
+        text += u"Есть то, что не покажется или уведёт из курса: смотрите строки с ✗.\n"_s;
+    else if (report.Count(Severity::Notice) > 0)
+        text += u"Курс покажется как задуман; есть замечания, отмеченные «!».\n"_s;
+    else
+        text += u"Курс в порядке: всё покажется как задумано.\n"_s;
+    return text;
+}
+
+QByteArray ReportJson(const CourseReport &report)
+{
+    QJsonArray course;
+    for (const Finding &finding : report.course)
+        course.append(findingJson(finding));
+    QJsonArray pages;
+    for (const PageReport &page : report.pages) {
+        QJsonArray findings;
+        for (const Finding &finding : page.findings)
+            findings.append(findingJson(finding));
+        QJsonObject object{
+            {u"path"_s, page.path}, {u"bytes"_s, page.bytes}, {u"findings"_s, findings}};
+        if (!page.sections.isEmpty())
+            object.insert(u"sections"_s, page.sections);
+        if (!page.found.isEmpty())
+            object.insert(u"found"_s, page.found);
+        pages.append(object);
+    }
+    const QJsonObject root{
+        {u"folder"_s, report.folder},
+        {u"status"_s, report.Status()},
+        {u"course"_s, course},
+        {u"pages"_s, pages},
+        {u"size"_s,
+         QJsonObject{{u"bytes"_s, report.bytes},
+                     {u"files"_s, report.files},
+                     {u"largestPages"_s, sizesJson(report.largestPages)},
+                     {u"largestPictures"_s, sizesJson(report.largestPictures)}}},
+        {u"counts"_s,
+         QJsonObject{{u"problems"_s, report.Count(Severity::Problem)},
+                     {u"notices"_s, report.Count(Severity::Notice)}}},
+    };
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}

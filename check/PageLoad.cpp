@@ -1,0 +1,161 @@
+#include "PageLoad.h"
+
+#include "PageNotes.h"
+#include "PageWatchdog.h"
+#include "WebBrowser.h"
+#include "WebEngineEnvironment.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLabel>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineView>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A page's own scripts mostly run while it loads, which the watchdog sees by
+// itself, and just after, from timers set then; this is how long a loaded page
+// is watched before it is asked whether it still answers. Every page with
+// scripts pays it, and old courses have scripts on most pages: a longer wait
+// catches a late timer at the cost of a slower check.
+constexpr int SettleMs = 300;
+// A healthy renderer answers in milliseconds.
+constexpr int AnswerMs = 1000;
+// Beyond the watchdog's own limits: its ticks and the note it leads to.
+constexpr int WatchdogSlackMs = 4000;
+
+} // namespace
+
+void PageLoad::PrepareEnvironment()
+{
+    // Nothing is shown; a terminal without a display will do, and the
+    // pictures need no OpenGL.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
+        qputenv("QT_QUICK_BACKEND", "software");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    PrepareWebEngineEnvironment(TWebBrowser::EngineSwitches());
+}
+
+PageLoad::PageLoad(QObject *parent)
+    : QObject(parent)
+    , browser_(new TWebBrowser)
+{
+    // On the offscreen screen and marked as never shown: the page lives as in
+    // a window on the screen, and the page area holds its dialogs back.
+    browser_->setAttribute(Qt::WA_DontShowOnScreen);
+    browser_->resize(1024, 768);
+    browser_->show();
+    connect(browser_, &TWebBrowser::LoadFinished, this, [this] { loaded_ = true; });
+    connect(browser_, &TWebBrowser::PageFailed, this,
+            [this](const QString &message) { failure_ = message; });
+}
+
+PageLoad::~PageLoad()
+{
+    delete browser_;
+}
+
+bool PageLoad::waitFor(const std::function<bool()> &condition, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QEventLoop loop;
+    QTimer tick;
+    connect(&tick, &QTimer::timeout, &loop, [&] {
+        if (condition() || clock.elapsed() >= timeoutMs)
+            loop.quit();
+    });
+    tick.start(20);
+    if (!condition())
+        loop.exec();
+    return condition();
+}
+
+PageLoad::Outcome PageLoad::noteOutcome() const
+{
+    const QString note = browser_->Note() ? browser_->Note()->text() : QString();
+    if (note == PageNotes::LargePageNote(PageWatchdog::MemoryLimitMiB))
+        return Outcome::TooLarge;
+    if (note == PageNotes::AskingPageNote())
+        return Outcome::AskedTooMuch;
+    if (note == PageNotes::UnresponsiveNote())
+        return Outcome::Hangs;
+    return Outcome::Crashed;
+}
+
+PageLoad::Outcome PageLoad::Load(const QString &pagePath)
+{
+    loaded_ = false;
+    failure_.clear();
+    browser_->Navigate(pagePath);
+    auto settled = [this] {
+        return loaded_ || browser_->Note() || !failure_.isEmpty();
+    };
+    waitFor(settled, PageWatchdog::LoadingLimitMs + WatchdogSlackMs);
+    if (!failure_.isEmpty())
+        return Outcome::Crashed;
+    if (browser_->Note())
+        return noteOutcome();
+    if (!loaded_) // still loading past the watchdog's limit: it would have stopped it
+        return Outcome::Hangs;
+
+    // Loaded: give its scripts their moment, then ask the renderer.
+    waitFor([this] { return browser_->Note() != nullptr || !failure_.isEmpty(); }, SettleMs);
+    if (browser_->Note() || !failure_.isEmpty())
+        return failure_.isEmpty() ? noteOutcome() : Outcome::Crashed;
+    bool answered = false;
+    QWebEnginePage *page = browser_->View()->page();
+    page->runJavaScript(u"0"_s, QWebEngineScript::ApplicationWorld,
+                        [&answered](const QVariant &) { answered = true; });
+    if (waitFor([&] { return answered || browser_->Note() != nullptr; }, AnswerMs) && answered)
+        return Outcome::Shown;
+    // No answer: the viewer's watchdog decides, as it would for the student.
+    waitFor([this] { return browser_->Note() != nullptr || !failure_.isEmpty(); },
+            PageWatchdog::LoadedLimitMs + WatchdogSlackMs);
+    if (!failure_.isEmpty())
+        return Outcome::Crashed;
+    return browser_->Note() ? noteOutcome() : Outcome::Hangs;
+}
+
+void PageLoad::CheckPages(CourseReport &report)
+{
+    for (PageReport &page : report.pages) {
+        if (!page.hasScripts || page.found.isEmpty())
+            continue;
+        const Outcome outcome = Load(QDir(report.folder).filePath(page.found));
+        Finding finding;
+        finding.severity = Finding::Severity::Problem;
+        switch (outcome) {
+        case Outcome::Shown:
+            continue;
+        case Outcome::Hangs:
+            finding.kind = u"script-hangs"_s;
+            finding.text = u"сценарий страницы выполняется без конца: программа остановит "
+                           u"страницу и покажет вместо неё сообщение"_s;
+            break;
+        case Outcome::TooLarge:
+            finding.kind = u"page-too-large"_s;
+            finding.text = u"страница заняла больше %1 МБ памяти: программа её остановит"_s.arg(
+                PageWatchdog::MemoryLimitMiB);
+            break;
+        case Outcome::AskedTooMuch:
+            finding.kind = u"page-asks"_s;
+            finding.text = u"страница раз за разом открывает окна сообщений, загрузки или "
+                           u"новые окна: программа её остановит"_s;
+            break;
+        case Outcome::Crashed:
+            finding.kind = u"page-crashed"_s;
+            finding.text = u"процесс страницы дважды подряд завершился: программа покажет "
+                           u"вместо неё сообщение"_s;
+            break;
+        }
+        page.findings.append(finding);
+    }
+}

@@ -1,0 +1,179 @@
+#include "PageText.h"
+
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The labels browsers know for the encodings Russian courses were written in,
+// each with the name the engine goes by.
+struct Label
+{
+    QLatin1StringView encoding;
+    std::initializer_list<QLatin1StringView> labels;
+};
+
+const Label Labels[] = {
+    {"UTF-8"_L1,
+     {"utf-8"_L1, "utf8"_L1, "unicode-1-1-utf-8"_L1, "unicode11utf8"_L1, "unicode20utf8"_L1,
+      "x-unicode20utf8"_L1,
+      // A page read as bytes cannot be UTF-16 by its own word: browsers take it as UTF-8.
+      "utf-16"_L1, "utf-16le"_L1, "utf-16be"_L1, "unicode"_L1, "ucs-2"_L1}},
+    {"windows-1251"_L1, {"windows-1251"_L1, "cp1251"_L1, "x-cp1251"_L1}},
+    {"KOI8-R"_L1, {"koi8-r"_L1, "koi8_r"_L1, "koi8"_L1, "koi"_L1, "cskoi8r"_L1}},
+    {"KOI8-U"_L1, {"koi8-u"_L1, "koi8-ru"_L1}},
+    {"ISO-8859-5"_L1,
+     {"iso-8859-5"_L1, "iso8859-5"_L1, "iso88595"_L1, "iso_8859-5"_L1, "iso_8859-5:1988"_L1,
+      "cyrillic"_L1, "csisolatincyrillic"_L1, "iso-ir-144"_L1}},
+    {"IBM866"_L1, {"ibm866"_L1, "cp866"_L1, "866"_L1, "csibm866"_L1}},
+    {"x-mac-cyrillic"_L1, {"x-mac-cyrillic"_L1, "x-mac-ukrainian"_L1}},
+    {"windows-1252"_L1,
+     {"windows-1252"_L1, "iso-8859-1"_L1, "iso8859-1"_L1, "iso88591"_L1, "iso_8859-1"_L1,
+      "latin1"_L1, "l1"_L1, "cp1252"_L1, "x-cp1252"_L1, "us-ascii"_L1, "ascii"_L1, "cp819"_L1,
+      "ibm819"_L1, "ansi_x3.4-1968"_L1, "csisolatin1"_L1, "iso-ir-100"_L1}},
+};
+
+// The encoding a label stands for, or empty when browsers do not know it.
+QString encodingOf(const QString &label)
+{
+    const QString lower = label.trimmed().toLower();
+    for (const Label &entry : Labels) {
+        for (QLatin1StringView known : entry.labels) {
+            if (lower == known)
+                return entry.encoding;
+        }
+    }
+    // Other single-byte families the engine knows by their plain names.
+    static const QRegularExpression other(
+        u"^(windows-125[0-8]|iso-8859-([2-46-9]|1[0-5])|koi8-[ru]|gbk|gb18030|big5|shift_jis|euc-jp|euc-kr)$"_s);
+    return other.match(lower).hasMatch() ? lower : QString();
+}
+
+bool isAscii(const QByteArray &bytes)
+{
+    for (char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+bool isUtf8(const QByteArray &bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(bytes);
+    return !decoder.hasError();
+}
+
+// Cyrillic single-byte encodings put the letters in different places: most
+// letters of running text are small, which windows-1251 keeps at E0-FF, KOI8-R
+// at C0-DF and IBM866 at A0-AF and E0-EF.
+QString guessCyrillic(const QByteArray &bytes, qsizetype *small = nullptr,
+                      qsizetype *capital = nullptr)
+{
+    qsizetype c0 = 0, e0 = 0, dos = 0;
+    for (char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0xc0 && b <= 0xdf)
+            ++c0;
+        else if (b >= 0xe0)
+            ++e0;
+        if ((b >= 0x80 && b <= 0xaf) || (b >= 0xe0 && b <= 0xef))
+            ++dos;
+    }
+    if (dos > (c0 + e0) * 2)
+        return u"IBM866"_s;
+    if (small)
+        *small = std::max(c0, e0);
+    if (capital)
+        *capital = std::min(c0, e0);
+    return e0 >= c0 ? u"windows-1251"_s : u"KOI8-R"_s;
+}
+
+QString looksLike(const QByteArray &bytes)
+{
+    if (isAscii(bytes))
+        return u"ASCII"_s;
+    if (isUtf8(bytes))
+        return u"UTF-8"_s;
+    return guessCyrillic(bytes);
+}
+
+QString decode(const QByteArray &bytes, const QString &encoding)
+{
+    QStringDecoder decoder(encoding.toLatin1().constData());
+    if (!decoder.isValid())
+        return QString::fromLatin1(bytes);
+    return decoder.decode(bytes);
+}
+
+// The head of a page, where the engine looks for a declaration.
+QString declaredLabel(const QByteArray &bytes)
+{
+    QByteArray head = bytes.left(64 * 1024);
+    const qsizetype body = head.toLower().indexOf("<body");
+    if (body >= 0)
+        head.truncate(body);
+    static const QRegularExpression meta(uR"(<meta\b[^>]*?charset\s*=\s*["']?\s*([^\s"';>/]+))"_s,
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = meta.match(QString::fromLatin1(head));
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+} // namespace
+
+PageText DecodePage(const QByteArray &bytes)
+{
+    PageText page;
+    if (bytes.startsWith("\xef\xbb\xbf")) {
+        page.source = PageText::Source::Bom;
+        page.encoding = u"UTF-8"_s;
+    } else if (bytes.startsWith("\xff\xfe")) {
+        page.source = PageText::Source::Bom;
+        page.encoding = u"UTF-16LE"_s;
+    } else if (bytes.startsWith("\xfe\xff")) {
+        page.source = PageText::Source::Bom;
+        page.encoding = u"UTF-16BE"_s;
+    }
+    if (page.source == PageText::Source::Bom) {
+        page.looksLike = page.encoding;
+        page.text = decode(bytes, page.encoding);
+        return page;
+    }
+
+    page.looksLike = looksLike(bytes);
+    page.label = declaredLabel(bytes);
+    if (!page.label.isEmpty()) {
+        page.source = PageText::Source::Declared;
+        page.encoding = encodingOf(page.label);
+        page.knownLabel = !page.encoding.isEmpty();
+    }
+    if (page.encoding.isEmpty())
+        page.encoding = page.looksLike == "ASCII"_L1 ? u"windows-1252"_s : page.looksLike;
+
+    if (page.source == PageText::Source::Declared && page.knownLabel
+        && page.looksLike != "ASCII"_L1) {
+        const bool declaredUtf8 = page.encoding == "UTF-8"_L1;
+        if (declaredUtf8 != (page.looksLike == "UTF-8"_L1)) {
+            page.mismatch = true;
+        } else if (!declaredUtf8
+                   && (page.encoding == "windows-1251"_L1 || page.encoding == "KOI8-R"_L1)) {
+            // Only where the text is long and plain enough to tell the two apart.
+            qsizetype small = 0, capital = 0;
+            const QString guess = guessCyrillic(bytes, &small, &capital);
+            page.mismatch = small >= 50 && small >= capital * 3 && guess != page.encoding
+                && (guess == "windows-1251"_L1 || guess == "KOI8-R"_L1);
+        }
+    }
+    page.text = decode(bytes, page.encoding);
+    return page;
+}
+
+QString DecodeResource(const QByteArray &bytes, const QString &pageEncoding)
+{
+    if (bytes.startsWith("\xef\xbb\xbf") || isUtf8(bytes))
+        return decode(bytes, u"UTF-8"_s);
+    return decode(bytes, pageEncoding);
+}
