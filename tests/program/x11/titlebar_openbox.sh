@@ -77,9 +77,9 @@ x11_wait_until 30 x11_is_managed "$test" || fail "the test window is not managed
 check_hints "$test" "test window"
 check_comes_back "$test" "the test window"
 
-# The pointer rests on the button a moment, as a user's does: a press within
-# a few milliseconds of the window's return can still be lost (the desktop
-# check clicks at once and says how often).
+# The pointer rests on the button a moment, as a user's does: here a press
+# within milliseconds of the window's return is lost in most runs, which the
+# desktop checks' presses at once are not; why is not known yet.
 xdotool mousemove --sync --window "$test" 130 484 sleep 0.3 mousedown 1 mouseup 1
 dialog=$(window "Information")
 x11_wait_until 30 x11_is_managed "$dialog" || fail "the result dialog is not managed"
