@@ -1,6 +1,6 @@
 #include "Application.h"
 #include "Look.h"
-#include "PageWatchdog.h"
+#include "PageLife.h"
 #include "RadioGroup.h"
 #include "Unit1.h"
 #include "Unit3.h"
@@ -193,7 +193,7 @@ private slots:
         QVERIFY(writePage(u"metoduk.htm"_s, hugePage()));
         MainWindow::ClickEntry(BadEntry);
         QTRY_COMPARE_WITH_TIMEOUT(view()->title(), u"huge"_s, 10000);
-        QTest::qWait(PageWatchdog::LoadingLimitMs + 2000);
+        QTest::qWait(PageLife::LoadingLimitMs + 2000);
         QVERIFY(Form1->Browser()->Note() == nullptr);
     }
 
