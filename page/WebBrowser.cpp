@@ -59,8 +59,11 @@ TWebBrowser::TWebBrowser(QWidget *parent)
     connect(life_, &PageLife::PageLoading, this, &TWebBrowser::LoadStarted);
     connect(life_, &PageLife::PageShown, this, &TWebBrowser::chosenPageShown);
     connect(life_, &PageLife::PageShown, this, &TWebBrowser::LoadFinished);
-    connect(life_, &PageLife::Unresponsive, this,
-            [this] { showNote(PageNotes::UnresponsiveNote()); });
+    connect(life_, &PageLife::Unresponsive, this, [this] {
+        showNote(PageNotes::UnresponsiveNote());
+        emit PageUnresponsive();
+    });
+    connect(life_, &PageLife::Recovered, this, &TWebBrowser::RendererRecovered);
     connect(life_, &PageLife::TooLarge, this,
             [this] { showNote(PageNotes::LargePageNote(PageLife::MemoryLimitMiB)); });
     connect(life_, &PageLife::RendererLost, this,

@@ -59,6 +59,10 @@ signals:
     // The page last chosen began to load, and finished loading.
     void LoadStarted();
     void LoadFinished(bool ok);
+    // The page being read stopped answering and was stopped; its renderer died
+    // and the page is on the screen again (see PageLife).
+    void PageUnresponsive();
+    void RendererRecovered();
 
 private:
     void takePage(CoursePage *page);

@@ -189,7 +189,7 @@ private slots:
     void hugePage_isNotTakenForAHungOne()
     {
         // Its renderer parses it for more than a minute and answers only now
-        // and then; give it longer than the watchdog's limit while loading.
+        // and then; give it longer than PageLife's limit while loading.
         QVERIFY(writePage(u"metoduk.htm"_s, hugePage()));
         MainWindow::ClickEntry(BadEntry);
         QTRY_COMPARE_WITH_TIMEOUT(view()->title(), u"huge"_s, 10000);
