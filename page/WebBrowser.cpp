@@ -22,6 +22,8 @@
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -129,7 +131,7 @@ TWebBrowser::~TWebBrowser()
 {
     // Pages must go before their profile, and the profile is the older child.
     view_->setPage(nullptr);
-    delete life_;
+    delete std::exchange(life_, nullptr);
 }
 
 void TWebBrowser::Navigate(const QString &pagePath)
@@ -210,8 +212,17 @@ void TWebBrowser::chosenPageShown(bool ok)
     }
     // A missing page is the usual sign of a program started outside the
     // course's folder; say so instead of showing the engine's bare error.
-    if (url.isLocalFile() && !QFileInfo::exists(url.toLocalFile()))
-        life_->Page()->setHtml(PageNotes::MissingPageHtml(url.toLocalFile()), url);
+    if (!url.isLocalFile() || QFileInfo::exists(url.toLocalFile()))
+        return;
+    CoursePage *page = life_->Page();
+    connect(
+        page, &QWebEnginePage::loadFinished, this,
+        [this, page] {
+            if (page == life_->Page())
+                page->history()->clear();
+        },
+        Qt::SingleShotConnection);
+    page->setHtml(PageNotes::MissingPageHtml(url.toLocalFile()), url);
 }
 
 void TWebBrowser::stopPage(const QString &note)
@@ -269,9 +280,10 @@ void TWebBrowser::pageAsked()
 
 bool TWebBrowser::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched != window_ || event->type() != QEvent::Show || !life_)
+        return QWidget::eventFilter(watched, event);
     CoursePage *page = life_->Page();
-    if (watched == window_ && event->type() == QEvent::Show && page && page->HeldBackADialog()
-        && !window_->testAttribute(Qt::WA_DontShowOnScreen)) {
+    if (page && page->HeldBackADialog() && !window_->testAttribute(Qt::WA_DontShowOnScreen)) {
         page->ForgetHeldBackDialog();
         page->triggerAction(QWebEnginePage::Reload);
     }
