@@ -3,6 +3,7 @@
 #include "CoursePage.h"
 #include "FreedMemory.h"
 
+#include <QAccessible>
 #include <QFile>
 #include <QPointer>
 #include <QWebEngineScript>
@@ -22,6 +23,10 @@ constexpr int WeighIntervalMs = 250;
 // Handing memory back takes the main thread for a few milliseconds: not while
 // the student clicks through the tree, only once they stay on a page.
 constexpr int StayMs = 1000;
+// A screen reader goes on reading the page's accessibility tree after that,
+// and what the engine's accessibility layer allocates and frees for it meanwhile
+// stays with the C library; once it has read, it rests until the next page.
+constexpr int ReaderReadsMs = 2000;
 
 qint64 rendererMiB(qint64 pid)
 {
@@ -60,8 +65,11 @@ PageLife::PageLife(QWebEngineProfile *profile, PageBoundary *boundary, QObject *
     weigh_.setInterval(WeighIntervalMs);
     connect(&weigh_, &QTimer::timeout, this, &PageLife::weigh);
     returnMemory_.setSingleShot(true);
-    returnMemory_.setInterval(StayMs);
-    connect(&returnMemory_, &QTimer::timeout, this, [] { ReturnFreedMemory(); });
+    connect(&returnMemory_, &QTimer::timeout, this, [this] {
+        ReturnFreedMemory();
+        if (std::exchange(readerToFollow_, false))
+            returnMemory_.start(ReaderReadsMs);
+    });
 }
 
 PageLife::~PageLife()
@@ -160,8 +168,10 @@ void PageLife::loadFinished(bool ok)
 {
     loading_ = false;
     silence_.start();
-    if (ok)
-        returnMemory_.start();
+    if (ok) {
+        readerToFollow_ = QAccessible::isActive();
+        returnMemory_.start(StayMs);
+    }
     if (!chosenPageStarted_)
         return;
     chosenPageLoading_ = false;

@@ -24,7 +24,8 @@ class QWebEngineProfile;
 // - A page object shows a limited number of pages, then the next page gets a
 //   fresh one, which takes what the old renderer gathered with it.
 // - Memory the program freed while a page was put on the screen is handed back
-//   once the student stays on it.
+//   once the student stays on it, and with a screen reader once more after
+//   the reader has read it.
 //
 // Qt WebEngine 6.4.2 (Chromium 102 based) notices hung renderers itself but
 // does not tell its embedder; the answer to a request of our own is the sign
@@ -126,4 +127,5 @@ private:
     bool held_ = false; // the page's own dialog is open: silence is the user's
 
     QTimer returnMemory_;
+    bool readerToFollow_ = false; // a screen reader reads the page just shown
 };
