@@ -54,8 +54,8 @@ public:
     // caches gathered; a page object of limited life takes that with it.
     static constexpr int PagesPerPageObject = 50;
 
-    // A renderer that dies again this soon after it was started anew is not
-    // started a third time.
+    // A renderer that dies again this soon after it was started anew, before
+    // the student chose another page, is not started a third time.
     static constexpr int RecoveryWindowMs = 10000;
 
     // Every page object is made for profile and held to boundary.
@@ -63,7 +63,7 @@ public:
     ~PageLife() override;
     Q_DISABLE_COPY_MOVE(PageLife)
 
-    // The page object pages are shown in now; never null.
+    // The page object pages are shown in now; null until the first Show.
     CoursePage *Page() const { return page_; }
 
     // Shows url, the page the student chose; returns at once.
