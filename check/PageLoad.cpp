@@ -1,7 +1,7 @@
 #include "PageLoad.h"
 
+#include "PageLife.h"
 #include "PageNotes.h"
-#include "PageWatchdog.h"
 #include "WebBrowser.h"
 #include "WebEngineEnvironment.h"
 
@@ -81,7 +81,7 @@ bool PageLoad::waitFor(const std::function<bool()> &condition, int timeoutMs)
 PageLoad::Outcome PageLoad::noteOutcome() const
 {
     const QString note = browser_->Note() ? browser_->Note()->text() : QString();
-    if (note == PageNotes::LargePageNote(PageWatchdog::MemoryLimitMiB))
+    if (note == PageNotes::LargePageNote(PageLife::MemoryLimitMiB))
         return Outcome::TooLarge;
     if (note == PageNotes::AskingPageNote())
         return Outcome::AskedTooMuch;
@@ -98,7 +98,7 @@ PageLoad::Outcome PageLoad::Load(const QString &pagePath)
     auto settled = [this] {
         return loaded_ || browser_->Note() || !failure_.isEmpty();
     };
-    waitFor(settled, PageWatchdog::LoadingLimitMs + WatchdogSlackMs);
+    waitFor(settled, PageLife::LoadingLimitMs + WatchdogSlackMs);
     if (!failure_.isEmpty())
         return Outcome::Crashed;
     if (browser_->Note())
@@ -118,7 +118,7 @@ PageLoad::Outcome PageLoad::Load(const QString &pagePath)
         return Outcome::Shown;
     // No answer: the viewer's watchdog decides, as it would for the student.
     waitFor([this] { return browser_->Note() != nullptr || !failure_.isEmpty(); },
-            PageWatchdog::LoadedLimitMs + WatchdogSlackMs);
+            PageLife::LoadedLimitMs + WatchdogSlackMs);
     if (!failure_.isEmpty())
         return Outcome::Crashed;
     return browser_->Note() ? noteOutcome() : Outcome::Hangs;
@@ -143,7 +143,7 @@ void PageLoad::CheckPages(CourseReport &report)
         case Outcome::TooLarge:
             finding.kind = u"page-too-large"_s;
             finding.text = u"страница заняла больше %1 МБ памяти: программа её остановит"_s.arg(
-                PageWatchdog::MemoryLimitMiB);
+                PageLife::MemoryLimitMiB);
             break;
         case Outcome::AskedTooMuch:
             finding.kind = u"page-asks"_s;

@@ -17,6 +17,13 @@ void follow(StartupTrace &trace, TForm1 &main)
                      [&trace] { trace.Step("load started"); });
     QObject::connect(main.Browser(), &TWebBrowser::LoadFinished, &trace,
                      [&trace] { trace.Step("load finished"); });
+    // A page in trouble during an episode explains its times.
+    QObject::connect(main.Browser(), &TWebBrowser::PageUnresponsive, &trace,
+                     [&trace] { trace.Step("page unresponsive"); });
+    QObject::connect(main.Browser(), &TWebBrowser::RendererRecovered, &trace,
+                     [&trace] { trace.Step("renderer recovered"); });
+    QObject::connect(main.Browser(), &TWebBrowser::PageFailed, &trace,
+                     [&trace] { trace.Step("page failed"); });
 }
 
 void follow(StartupTrace &trace, TForm2 &splash)

@@ -67,8 +67,8 @@ QByteArray PageBoundary::ChromiumSwitches()
         // multicast DNS on the local network.
         "--force-webrtc-ip-handling-policy=disable_non_proxied_udp",
         "--disable-background-networking",
-        // A page's script heap stops far below the machine's memory; the
-        // watchdog holds the renderer as a whole to its own limit.
+        // A page's script heap stops far below the machine's memory;
+        // PageLife holds the renderer as a whole to its own limit.
         "--js-flags=--max-old-space-size=512",
     }
         .join(' ');

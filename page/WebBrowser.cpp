@@ -2,16 +2,15 @@
 
 #include "CoursePage.h"
 #include "FindBar.h"
-#include "FreedMemory.h"
 #include "PageBoundary.h"
+#include "PageLife.h"
 #include "PageMenu.h"
 #include "PageNotes.h"
 #include "PagePath.h"
-#include "PageWatchdog.h"
 #include "PageZoom.h"
 
-#include <QAccessible>
 #include <QAction>
+#include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
@@ -21,28 +20,13 @@
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineHistory>
 #include <QWebEngineProfile>
-#include <QWebEngineScript>
 #include <QWebEngineView>
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// A renderer that dies again this soon after it was started anew is not
-// started a third time.
-constexpr qint64 RecoveryWindowMs = 10000;
-
-// A healthy renderer answers in a few milliseconds, a busy one may take a
-// second; the student is promised the next page within two.
-constexpr int UnansweredNavigationMs = 700;
-
-// How many pages one page object shows before the next one gets a fresh one.
-constexpr int PagesPerPageObject = 50;
-
-// Freed memory is handed back once the student has stayed on a page for a
-// moment, and then now and again while a screen reader is attached.
-constexpr int AfterLoadTrimMs = 1000;
-constexpr int ReaderTrimIntervalMs = 2000;
 
 // A page that asks for more boxes, files or windows than this within a few
 // seconds of its own time is stopped. A course page's dialogs answer the
@@ -67,21 +51,30 @@ TWebBrowser::TWebBrowser(QWidget *parent)
     , refusal_(new QLabel(this))
     , zoom_(new PageZoom(view_, this))
     , findBar_(new FindBar(this))
+    , life_(new PageLife(profile_, boundary_, this))
 {
     profile_->setHttpAcceptLanguage(u"ru"_s);
-    returnMemory_.setSingleShot(true);
-    connect(&returnMemory_, &QTimer::timeout, this, [this] {
-        ReturnFreedMemory();
-        // A screen reader keeps the engine's accessibility layer busy after a
-        // page has loaded; go on handing memory back for as long as one reads.
-        if (QAccessible::isActive())
-            returnMemory_.start(ReaderTrimIntervalMs);
-    });
     connect(profile_, &QWebEngineProfile::downloadRequested, this, &TWebBrowser::refuseDownload);
     connect(boundary_, &PageBoundary::Refused, this, &TWebBrowser::showRefusal);
 
-    connect(view_, &QWebEngineView::loadStarted, this, &TWebBrowser::LoadStarted);
-    connect(view_, &QWebEngineView::loadFinished, this, &TWebBrowser::LoadFinished);
+    connect(life_, &PageLife::PageReplaced, this, &TWebBrowser::takePage);
+    connect(life_, &PageLife::PageLoading, this, &TWebBrowser::LoadStarted);
+    connect(life_, &PageLife::PageShown, this, &TWebBrowser::chosenPageShown);
+    connect(life_, &PageLife::PageShown, this, &TWebBrowser::LoadFinished);
+    connect(life_, &PageLife::Unresponsive, this, [this] {
+        showNote(PageNotes::UnresponsiveNote());
+        emit PageUnresponsive();
+    });
+    connect(life_, &PageLife::Recovered, this, &TWebBrowser::RendererRecovered);
+    connect(life_, &PageLife::TooLarge, this,
+            [this] { showNote(PageNotes::LargePageNote(PageLife::MemoryLimitMiB)); });
+    connect(life_, &PageLife::RendererLost, this,
+            [this](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
+                const QString reason = PageNotes::RendererGoneReason(status, exitCode);
+                showNote(PageNotes::RendererGoneNote(reason));
+                emit PageFailed(
+                    PageNotes::RendererGoneReport(PageUrl(pagePath_).toLocalFile(), reason));
+            });
 
     view_->setObjectName(u"PageView"_s);
     view_->setAccessibleName(u"Страница раздела"_s);
@@ -136,9 +129,9 @@ QByteArray TWebBrowser::EngineSwitches()
 
 TWebBrowser::~TWebBrowser()
 {
-    // A page must go before its profile, and the profile is the older child.
+    // Pages must go before their profile, and the profile is the older child.
     view_->setPage(nullptr);
-    delete page_;
+    delete std::exchange(life_, nullptr);
 }
 
 void TWebBrowser::Navigate(const QString &pagePath)
@@ -156,29 +149,9 @@ void TWebBrowser::Navigate(const QString &pagePath)
     asks_.clear();
     dialogMs_ = 0;
     pageClock_.start();
-    url_ = PageUrl(pagePath);
-    sinceRecovery_.invalidate();
-    chosenPageLoading_ = true;
-    if (!page_ || Note()) {
-        loadInFreshPage();
-        return;
-    }
-    // Pages from local files share one renderer, so a page whose script never
-    // ends would hold the next page behind it for good. Ask the renderer first:
-    // a healthy one answers within milliseconds and keeps its page object,
-    // which is the quickest way to the next page; one that does not answer in
-    // time is left behind with its page, and the page is shown in a fresh one.
-    const quint64 request = ++navigation_;
-    QPointer<CoursePage> asked(page_);
-    page_->runJavaScript(u"0"_s, QWebEngineScript::ApplicationWorld,
-                         [self = QPointer(this), asked, request](const QVariant &) {
-                             if (self && self->navigation_ == request && self->page_ == asked)
-                                 self->loadInCurrentPage();
-                         });
-    QTimer::singleShot(UnansweredNavigationMs, this, [this, request] {
-        if (navigation_ == request)
-            loadInFreshPage();
-    });
+    pagePath_ = pagePath;
+    stack_->setCurrentWidget(view_);
+    life_->Show(PageUrl(pagePath));
 }
 
 QLabel *TWebBrowser::Note() const
@@ -191,49 +164,12 @@ QLabel *TWebBrowser::Refusal() const
     return refusal_->isVisible() ? refusal_ : nullptr;
 }
 
-void TWebBrowser::loadInCurrentPage()
+// Each page object shown gets the view, the page's tools and the watch on
+// what it asks for.
+void TWebBrowser::takePage(CoursePage *page)
 {
-    // A renderer that has shown many pages keeps what its script engine and
-    // caches gathered: over 1,000 switches it grew from 115 to 181 MB. A page
-    // object of limited life takes that with it.
-    if (++pagesInPage_ >= PagesPerPageObject) {
-        loadInFreshPage();
-        return;
-    }
-    ++navigation_;
-    stack_->setCurrentWidget(view_);
-    page_->load(url_);
-}
-
-void TWebBrowser::loadInFreshPage()
-{
-    ++navigation_;
-    replacePage();
-    stack_->setCurrentWidget(view_);
-    page_->load(url_);
-}
-
-// A new page object gets a renderer process of its own.
-CoursePage *TWebBrowser::replacePage()
-{
-    auto *page = new CoursePage(profile_, boundary_, this);
-    pagesInPage_ = 0;
-    connect(page, &QWebEnginePage::loadFinished, this, &TWebBrowser::explainFailedLoad);
-    connect(page, &QWebEnginePage::loadFinished, this, &TWebBrowser::forgetEarlierPages);
-    connect(page, &QWebEnginePage::renderProcessTerminated, this, &TWebBrowser::rendererGone);
-    connect(page, &QWebEnginePage::loadFinished, this,
-            [this] { returnMemory_.start(AfterLoadTrimMs); });
-    auto *watchdog = new PageWatchdog(page);
-    connect(watchdog, &PageWatchdog::Unresponsive, this, &TWebBrowser::stopUnresponsivePage);
-    connect(watchdog, &PageWatchdog::TooLarge, this, [this, page] {
-        if (page == page_)
-            stopPage(PageNotes::LargePageNote(PageWatchdog::MemoryLimitMiB));
-    });
-    connect(watchdog, &PageWatchdog::EndedUnderDialog, page, &CoursePage::CloseDialog);
-    connect(page, &CoursePage::DialogOpened, watchdog, &PageWatchdog::Hold);
-    connect(page, &CoursePage::DialogClosed, watchdog, &PageWatchdog::Release);
     connect(page, &CoursePage::DialogOpened, this, [this, page] {
-        if (page == page_)
+        if (page == life_->Page())
             dialogClock_.start();
     });
     connect(page, &CoursePage::DialogClosed, this, [this] {
@@ -242,22 +178,16 @@ CoursePage *TWebBrowser::replacePage()
         dialogClock_.invalidate();
     });
     connect(page, &CoursePage::Asked, this, [this, page] {
-        if (page == page_)
+        if (page == life_->Page())
             pageAsked();
     });
 
     view_->setPage(page);
     zoom_->SetPage(page);
     findBar_->SetPage(page);
-    // Deleting the old page ends its renderer, hung or not. Later, not now:
-    // this may run inside one of the old page's own signals or dialogs.
-    if (page_)
-        page_->Retire();
     if (downloadBox_)
         downloadBox_->close();
     dialogClock_.invalidate();
-    page_ = page;
-    return page;
 }
 
 void TWebBrowser::showNote(const QString &richText)
@@ -269,56 +199,35 @@ void TWebBrowser::showNote(const QString &richText)
         note_->setFocus();
 }
 
-void TWebBrowser::explainFailedLoad(bool ok)
+void TWebBrowser::chosenPageShown(bool ok)
 {
-    // A missing page is the usual sign of a program started outside the
-    // course's folder; say so instead of showing the engine's bare error.
-    if (ok || sender() != page_ || !url_.isLocalFile() || QFileInfo::exists(url_.toLocalFile()))
-        return;
-    page_->setHtml(PageNotes::MissingPageHtml(url_.toLocalFile()), url_);
-}
-
-// Back and forward retrace only the links followed since the section was
-// chosen: going back across sections would show one section's page while the
-// tree has another one chosen. A page object kept for the next section still
-// holds the pages before it, so they are dropped once the chosen page is in.
-void TWebBrowser::forgetEarlierPages(bool ok)
-{
-    if (!ok || sender() != page_ || !chosenPageLoading_)
-        return;
-    chosenPageLoading_ = false;
-    page_->history()->clear();
-}
-
-void TWebBrowser::rendererGone(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode)
-{
-    if (sender() != page_)
-        return;
-    if (!sinceRecovery_.isValid() || sinceRecovery_.elapsed() > RecoveryWindowMs) {
-        sinceRecovery_.start();
-        loadInFreshPage();
+    const QUrl url = PageUrl(pagePath_);
+    if (ok) {
+        // Back and forward retrace only the links followed since the section
+        // was chosen: going back across sections would show one section's page
+        // while the tree has another one chosen. A page object kept for the
+        // next section still holds the pages before it.
+        life_->Page()->history()->clear();
         return;
     }
-    // It died again at once: showing it a third time would only loop.
-    sinceRecovery_.invalidate();
-    ++navigation_;
-    replacePage();
-    const QString reason = PageNotes::RendererGoneReason(status, exitCode);
-    showNote(PageNotes::RendererGoneNote(reason));
-    emit PageFailed(PageNotes::RendererGoneReport(url_.toLocalFile(), reason));
-}
-
-void TWebBrowser::stopUnresponsivePage()
-{
-    if (sender() && sender()->parent() != page_)
+    // A missing page is the usual sign of a program started outside the
+    // course's folder; say so instead of showing the engine's bare error.
+    if (!url.isLocalFile() || QFileInfo::exists(url.toLocalFile()))
         return;
-    stopPage(PageNotes::UnresponsiveNote());
+    CoursePage *page = life_->Page();
+    connect(
+        page, &QWebEnginePage::loadFinished, this,
+        [this, page] {
+            if (page == life_->Page())
+                page->history()->clear();
+        },
+        Qt::SingleShotConnection);
+    page->setHtml(PageNotes::MissingPageHtml(url.toLocalFile()), url);
 }
 
 void TWebBrowser::stopPage(const QString &note)
 {
-    ++navigation_;
-    replacePage();
+    life_->Stop();
     showNote(note);
 }
 
@@ -326,7 +235,7 @@ void TWebBrowser::refuseDownload(QWebEngineDownloadRequest *download)
 {
     // A request that is not accepted writes nothing; cancelling says so at once.
     download->cancel();
-    if (!page_ || download->page() != page_)
+    if (!life_->Page() || download->page() != life_->Page())
         return;
     pageAsked();
     // One box until the student has read it; it goes with its page.
@@ -357,7 +266,7 @@ qint64 TWebBrowser::pageTime() const
 
 void TWebBrowser::pageAsked()
 {
-    if (!page_ || Note())
+    if (!life_->Page() || Note())
         return;
     const qint64 now = pageTime();
     asks_.append(now);
@@ -371,10 +280,12 @@ void TWebBrowser::pageAsked()
 
 bool TWebBrowser::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == window_ && event->type() == QEvent::Show && page_ && page_->HeldBackADialog()
-        && !window_->testAttribute(Qt::WA_DontShowOnScreen)) {
-        page_->ForgetHeldBackDialog();
-        page_->triggerAction(QWebEnginePage::Reload);
+    if (watched != window_ || event->type() != QEvent::Show || !life_)
+        return QWidget::eventFilter(watched, event);
+    CoursePage *page = life_->Page();
+    if (page && page->HeldBackADialog() && !window_->testAttribute(Qt::WA_DontShowOnScreen)) {
+        page->ForgetHeldBackDialog();
+        page->triggerAction(QWebEnginePage::Reload);
     }
     return QWidget::eventFilter(watched, event);
 }

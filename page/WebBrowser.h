@@ -3,13 +3,12 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
-#include <QUrl>
-#include <QWebEnginePage>
 #include <QWidget>
 
 class CoursePage;
 class FindBar;
 class PageBoundary;
+class PageLife;
 class QMessageBox;
 class PageZoom;
 class QLabel;
@@ -20,11 +19,11 @@ class QWebEngineView;
 
 // The main window's page area. It shows one course page at a time and keeps
 // the viewer usable whatever a page does: a page that hangs is stopped and
-// explained, a renderer that dies is started again once, and files a page
-// offers for saving are refused, as the program writes nothing to disk. What
-// a page may read, send and start is its PageBoundary's to say; a page that
-// asks for boxes, files or windows again and again, or grows past the memory
-// limit, is stopped.
+// explained, a renderer that dies is started again once (both are PageLife's
+// to notice), and files a page offers for saving are refused, as the program
+// writes nothing to disk. What a page may read, send and start is its
+// PageBoundary's to say; a page that asks for boxes, files or windows again
+// and again, or grows past the memory limit, is stopped.
 class TWebBrowser final : public QWidget
 {
     Q_OBJECT
@@ -57,19 +56,18 @@ public:
 signals:
     // A page could not be shown; the text is for the error report.
     void PageFailed(const QString &message);
-    // The view began to load a page, and finished loading it.
+    // The page last chosen began to load, and finished loading.
     void LoadStarted();
     void LoadFinished(bool ok);
+    // The page being read stopped answering and was stopped; its renderer died
+    // and the page is on the screen again (see PageLife).
+    void PageUnresponsive();
+    void RendererRecovered();
 
 private:
-    void loadInCurrentPage();
-    void loadInFreshPage();
-    CoursePage *replacePage();
+    void takePage(CoursePage *page);
     void showNote(const QString &richText);
-    void explainFailedLoad(bool ok);
-    void forgetEarlierPages(bool ok);
-    void rendererGone(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode);
-    void stopUnresponsivePage();
+    void chosenPageShown(bool ok);
     void stopPage(const QString &note);
     void refuseDownload(QWebEngineDownloadRequest *download);
     void showRefusal(const QString &text);
@@ -89,13 +87,8 @@ private:
     QPointer<QWidget> window_;          // watched for coming on the screen
     PageZoom *zoom_;
     FindBar *findBar_;
-    QPointer<CoursePage> page_;
-    QUrl url_;                    // the page the student chose last
-    QElapsedTimer sinceRecovery_; // valid while a dead renderer's page is being shown again
-    QTimer returnMemory_;         // once the student has a page to read
-    int pagesInPage_ = 0;         // pages the current page object has shown
-    quint64 navigation_ = 0;      // counts page requests, so a late answer to an old one is ignored
-    bool chosenPageLoading_ = false; // the page last chosen has not finished loading yet
+    PageLife *life_;
+    QString pagePath_; // the page the student chose last
 
     // What the page asked for since its section was chosen, on a clock that
     // stands while one of its dialogs waits for the user.

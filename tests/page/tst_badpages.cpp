@@ -1,6 +1,6 @@
 #include "Application.h"
 #include "Look.h"
-#include "PageWatchdog.h"
+#include "PageLife.h"
 #include "RadioGroup.h"
 #include "Unit1.h"
 #include "Unit3.h"
@@ -185,12 +185,12 @@ private slots:
     void hugePage_isNotTakenForAHungOne()
     {
         // Its renderer parses it for more than a minute and answers only now
-        // and then; give it longer than the watchdog's limit while loading.
+        // and then; give it longer than PageLife's limit while loading.
         QVERIFY(course_.writePage(MainWindow::BadPage, hugePage()));
         MainWindow::ClickEntry(BadEntry);
         QTRY_COMPARE_WITH_TIMEOUT(View()->title(), u"huge"_s, 10000);
         QVERIFY(Gui::holdsFor([] { return Form1->Browser()->Note() == nullptr; },
-                              PageWatchdog::LoadingLimitMs + 2000));
+                              PageLife::LoadingLimitMs + 2000));
     }
 
     void windows1251Page_isDecodedByItsMetaTag()

@@ -169,7 +169,7 @@ private slots:
     void init() { QVERIFY(MainWindow::ClickEntryAndWait(GoodEntry)); }
 
     // The page's own dialog waits for the student as long as the student
-    // likes, longer than the watchdog's limit for a silent page; then the page
+    // likes, longer than PageLife's limit for a silent page; then the page
     // goes on. Clicks on the page and on the tree meanwhile change nothing.
     void dialogLeftOpen_isNotAHang_data()
     {
@@ -214,8 +214,8 @@ private slots:
         QCOMPARE(answerer.Seen(), 1);
         QCOMPARE(answerer.ClosedByThemselves(), 0);
         QVERIFY2(Form1->Browser()->Note() == nullptr, qPrintable(noteText()));
-        // The watchdog watches again once the dialog is answered, and finds
-        // nothing wrong.
+        // The page is watched again once the dialog is answered, and nothing
+        // is found wrong.
         QVERIFY2(Gui::holdsFor([] { return Form1->Browser()->Note() == nullptr; }),
                  qPrintable(noteText()));
         QVERIFY(Form1->isVisible());

@@ -1,0 +1,282 @@
+#include "PageLife.h"
+
+#include "CoursePage.h"
+#include "FreedMemory.h"
+
+#include <QAccessible>
+#include <QFile>
+#include <QPointer>
+#include <QWebEngineScript>
+
+#include <utility>
+
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int CheckIntervalMs = 1000;
+// A script can fill a gigabyte a second; the renderer is weighed more often
+// than it is asked, which costs one small read of /proc.
+constexpr int WeighIntervalMs = 250;
+// Handing memory back takes the main thread for a few milliseconds: not while
+// the student clicks through the tree, only once they stay on a page.
+constexpr int StayMs = 1000;
+// A screen reader goes on reading the page's accessibility tree after that,
+// and what the engine's accessibility layer allocates and frees for it meanwhile
+// stays with the C library; once it has read, it rests until the next page.
+constexpr int ReaderReadsMs = 2000;
+
+qint64 rendererMiB(qint64 pid)
+{
+    if (pid <= 0)
+        return 0;
+    QFile statm(u"/proc/%1/statm"_s.arg(pid));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const qint64 pages = statm.readLine().split(' ').value(1).toLongLong();
+    return pages * ::sysconf(_SC_PAGESIZE) / (1024 * 1024);
+}
+
+bool processEnded(qint64 pid)
+{
+    if (pid <= 0)
+        return false;
+    QFile stat(u"/proc/%1/stat"_s.arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    // The state follows the command name in parentheses, which may hold spaces.
+    const QByteArray line = stat.readLine();
+    const qsizetype end = line.lastIndexOf(')');
+    return end < 0 || line.mid(end + 2, 1) == "Z";
+}
+
+} // namespace
+
+PageLife::PageLife(QWebEngineProfile *profile, PageBoundary *boundary, QObject *parent)
+    : QObject(parent)
+    , profile_(profile)
+    , boundary_(boundary)
+{
+    // The chosen page's limit is well under a second: the check must not come early.
+    tick_.setTimerType(Qt::PreciseTimer);
+    connect(&tick_, &QTimer::timeout, this, &PageLife::check);
+    weigh_.setInterval(WeighIntervalMs);
+    connect(&weigh_, &QTimer::timeout, this, &PageLife::weigh);
+    returnMemory_.setSingleShot(true);
+    connect(&returnMemory_, &QTimer::timeout, this, [this] {
+        ReturnFreedMemory();
+        if (std::exchange(readerToFollow_, false))
+            returnMemory_.start(ReaderReadsMs);
+    });
+}
+
+PageLife::~PageLife()
+{
+    // ~QWebEnginePage runs the page's pending script callbacks and may still
+    // emit; none of that is for us any more.
+    ++serial_;
+    if (CoursePage *page = std::exchange(page_, nullptr)) {
+        disconnect(page, nullptr, this, nullptr);
+        delete page;
+    }
+}
+
+void PageLife::Show(const QUrl &url)
+{
+    url_ = url;
+    sinceRecovery_.invalidate();
+    recovering_ = false;
+    returnMemory_.stop();
+    if (!watched()) {
+        load(true);
+        return;
+    }
+    // Pages from local files share one renderer, so a page whose script never
+    // ends would hold the next page behind it for good. A renderer that answers
+    // in time keeps its page object, the quickest way to the next page; one
+    // that does not is left behind with its page.
+    choosing_ = true;
+    silence_.start();
+    ask();
+    tick_.start(ChosenPageLimitMs);
+}
+
+void PageLife::Stop()
+{
+    choosing_ = false;
+    chosenPageLoading_ = false;
+    recovering_ = false;
+    returnMemory_.stop();
+    replacePage();
+}
+
+// A new page object gets a renderer process of its own.
+void PageLife::replacePage()
+{
+    auto *page = new CoursePage(profile_, boundary_, this);
+    connect(page, &QWebEnginePage::loadStarted, this, &PageLife::loadStarted);
+    connect(page, &QWebEnginePage::loadProgress, this, [this] { silence_.start(); });
+    connect(page, &QWebEnginePage::loadFinished, this, &PageLife::loadFinished);
+    connect(page, &QWebEnginePage::renderProcessTerminated, this, &PageLife::rendererEnded);
+    connect(page, &CoursePage::DialogOpened, this, &PageLife::dialogOpened);
+    connect(page, &CoursePage::DialogClosed, this, &PageLife::dialogClosed);
+
+    CoursePage *old = std::exchange(page_, page);
+    pagesInPage_ = 0;
+    ++serial_;
+    asking_ = false;
+    loading_ = false;
+    held_ = false;
+    chosenPageStarted_ = false;
+    emit PageReplaced(page);
+    if (old) {
+        disconnect(old, nullptr, this, nullptr);
+        // Deleting the old page ends its renderer, hung or not. Later, not
+        // now: this may run inside one of the old page's own signals or dialogs.
+        old->Retire();
+    }
+}
+
+void PageLife::load(bool freshPage)
+{
+    choosing_ = false;
+    if (freshPage || !page_ || pagesInPage_ >= PagesPerPageObject)
+        replacePage();
+    ++pagesInPage_;
+    chosenPageLoading_ = true;
+    chosenPageStarted_ = false;
+    silence_.start();
+    tick_.start(CheckIntervalMs);
+    if (!weigh_.isActive())
+        weigh_.start();
+    page_->load(url_);
+}
+
+void PageLife::loadStarted()
+{
+    loading_ = true;
+    silence_.start();
+    if (chosenPageLoading_ && !chosenPageStarted_) {
+        chosenPageStarted_ = true;
+        emit PageLoading();
+    }
+}
+
+void PageLife::loadFinished(bool ok)
+{
+    loading_ = false;
+    silence_.start();
+    if (ok) {
+        readerToFollow_ = QAccessible::isActive();
+        returnMemory_.start(StayMs);
+    }
+    if (!chosenPageStarted_)
+        return;
+    chosenPageLoading_ = false;
+    chosenPageStarted_ = false;
+    emit PageShown(ok);
+    if (std::exchange(recovering_, false) && ok)
+        emit Recovered();
+}
+
+void PageLife::rendererEnded(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode)
+{
+    if (!sinceRecovery_.isValid() || sinceRecovery_.elapsed() > RecoveryWindowMs) {
+        sinceRecovery_.start();
+        recovering_ = true;
+        load(true);
+        return;
+    }
+    // It died again at once: showing it a third time would only loop.
+    sinceRecovery_.invalidate();
+    Stop();
+    emit RendererLost(status, exitCode);
+}
+
+void PageLife::dialogOpened()
+{
+    held_ = true;
+    // A page the student has left is not waited for, dialog or not.
+    if (!choosing_)
+        tick_.stop();
+}
+
+void PageLife::dialogClosed()
+{
+    held_ = false;
+    if (!watched())
+        return;
+    // The request asked before the dialog is answered only now; it counts no more.
+    ++serial_;
+    asking_ = false;
+    silence_.start();
+    if (!choosing_)
+        tick_.start(CheckIntervalMs);
+}
+
+int PageLife::limitMs() const
+{
+    if (choosing_)
+        return ChosenPageLimitMs;
+    return loading_ ? LoadingLimitMs : LoadedLimitMs;
+}
+
+void PageLife::ask()
+{
+    asking_ = true;
+    const quint64 serial = ++serial_;
+    // Any of the engine's script callbacks may run inside ~QWebEnginePage,
+    // when the page is no longer a CoursePage: the answer is matched by its
+    // number alone, and the page is never looked at from here.
+    page_->runJavaScript(u"0"_s, QWebEngineScript::ApplicationWorld,
+                         [self = QPointer(this), serial](const QVariant &) {
+                             if (self && self->serial_ == serial)
+                                 self->answered();
+                         });
+}
+
+void PageLife::answered()
+{
+    asking_ = false;
+    silence_.start();
+    if (choosing_)
+        load(false);
+}
+
+void PageLife::check()
+{
+    if (!watched() || (held_ && !choosing_))
+        return;
+    if (silence_.elapsed() >= limitMs()) {
+        if (choosing_) {
+            load(true);
+            return;
+        }
+        tick_.stop();
+        Stop();
+        emit Unresponsive();
+        return;
+    }
+    if (!asking_)
+        ask();
+}
+
+void PageLife::weigh()
+{
+    if (!watched())
+        return;
+    const qint64 pid = page_->renderProcessPid();
+    // The engine tells of a renderer that ended under the page's dialog only
+    // once the dialog has returned, so the dialog is closed for it.
+    if (held_ && processEnded(pid)) {
+        held_ = false;
+        page_->CloseDialog();
+        return;
+    }
+    if (rendererMiB(pid) > MemoryLimitMiB) {
+        Stop();
+        emit TooLarge();
+    }
+}

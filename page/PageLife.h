@@ -1,0 +1,131 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+#include <QUrl>
+#include <QWebEnginePage>
+
+class CoursePage;
+class PageBoundary;
+class QWebEngineProfile;
+
+// Keeps the page object the chosen course page is shown in, and the renderer
+// behind it, alive and small, and says by its signals what became of them.
+//
+// - One question, "does the renderer answer?", has one answer here: a trivial
+//   script of the program's own, run in a script world the page cannot see or
+//   break. A script that never ends keeps the renderer's main thread, so the
+//   request is never run. The same request answers both the student who has
+//   just chosen a page (is the shown page's renderer free to load the next
+//   one?) and the watch over a page being read.
+// - A renderer that dies is started anew once with its page; one that dies
+//   again within moments is given up.
+// - A page object shows a limited number of pages, then the next page gets a
+//   fresh one, which takes what the old renderer gathered with it.
+// - Memory the program freed while a page was put on the screen is handed back
+//   once the student stays on it, and with a screen reader once more after
+//   the reader has read it.
+//
+// Qt WebEngine 6.4.2 (Chromium 102 based) notices hung renderers itself but
+// does not tell its embedder; the answer to a request of our own is the sign
+// of life it does give.
+class PageLife final : public QObject
+{
+    Q_OBJECT
+
+public:
+    // A renderer that answers a request in a few milliseconds is free; a busy
+    // one may take a second; the student is promised the next page within two.
+    static constexpr int ChosenPageLimitMs = 700;
+    // A page being read answers within milliseconds. One that is still loading
+    // may be silent much longer: a 40 MB course page keeps its renderer parsing
+    // for up to 7 s between two signs of life on this class of machine.
+    static constexpr int LoadedLimitMs = 5000;
+    static constexpr int LoadingLimitMs = 15000;
+
+    // Resident memory of the page's renderer. A course page needs tens of
+    // megabytes; the largest page the tests hold, 40 MB of text, peaks at
+    // about 1.6 GB while it is parsed. A page that allocated without end grew
+    // its renderer to 4 GB before the system killed it.
+    static constexpr qint64 MemoryLimitMiB = 2048;
+
+    // A renderer that has shown many pages keeps what its script engine and
+    // caches gathered; a page object of limited life takes that with it.
+    static constexpr int PagesPerPageObject = 50;
+
+    // A renderer that dies again this soon after it was started anew, before
+    // the student chose another page, is not started a third time.
+    static constexpr int RecoveryWindowMs = 10000;
+
+    // Every page object is made for profile and held to boundary.
+    PageLife(QWebEngineProfile *profile, PageBoundary *boundary, QObject *parent);
+    ~PageLife() override;
+    Q_DISABLE_COPY_MOVE(PageLife)
+
+    // The page object pages are shown in now; null until the first Show.
+    CoursePage *Page() const { return page_; }
+
+    // Shows url, the page the student chose; returns at once.
+    void Show(const QUrl &url);
+
+    // Leaves the page shown now behind with its renderer, whatever it is
+    // doing, for a fresh page object that shows nothing until the next Show.
+    void Stop();
+
+signals:
+    // A new page object took the place of the old one, which goes on its own.
+    void PageReplaced(CoursePage *page);
+    // The chosen page began to load, and finished loading (also after the
+    // renderer was started anew).
+    void PageLoading();
+    void PageShown(bool ok);
+    // The page being read gave no sign of life for longer than its limit, or
+    // its renderer grew past the memory limit; the page has been stopped.
+    void Unresponsive();
+    void TooLarge();
+    // The renderer died, and its page is on the screen again in a fresh page
+    // object.
+    void Recovered();
+    // The renderer died again at once; the page has been stopped.
+    void RendererLost(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode);
+
+private:
+    void replacePage();
+    void load(bool freshPage);
+    void loadStarted();
+    void loadFinished(bool ok);
+    void rendererEnded(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode);
+    void dialogOpened();
+    void dialogClosed();
+    bool watched() const { return page_ && pagesInPage_ > 0; }
+    int limitMs() const;
+    void ask();
+    void answered();
+    void check();
+    void weigh();
+
+    QWebEngineProfile *profile_;
+    PageBoundary *boundary_;
+    CoursePage *page_ = nullptr;
+    QUrl url_;                       // the page the student chose last
+    int pagesInPage_ = 0;            // pages the current page object has been asked to show
+    bool chosenPageLoading_ = false; // asked to load the chosen page, and not finished yet
+    bool chosenPageStarted_ = false; // and it has begun to
+    bool recovering_ = false;        // the chosen page is being shown again after a death
+    QElapsedTimer sinceRecovery_; // valid from a renderer's death until the student chooses again
+
+    // The one liveness check. Requests are numbered: an answer counts only
+    // for the page object and the watch it was asked for.
+    QTimer tick_;
+    QTimer weigh_;
+    QElapsedTimer silence_; // since the last sign of life, or the student's choice
+    quint64 serial_ = 0;
+    bool asking_ = false;
+    bool choosing_ = false; // a chosen page waits for the shown page's renderer to answer
+    bool loading_ = false;
+    bool held_ = false; // the page's own dialog is open: silence is the user's
+
+    QTimer returnMemory_;
+    bool readerToFollow_ = false; // a screen reader reads the page just shown
+};

@@ -1,0 +1,282 @@
+#include "Application.h"
+#include "CoursePage.h"
+#include "Look.h"
+#include "PageBoundary.h"
+#include "PageLife.h"
+#include "support/CourseFolder.h"
+#include "support/Gui.h"
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+
+#include <csignal>
+#include <memory>
+
+#include <sys/types.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+// The keeper of a page's life on its own, with a view of its own: what it says
+// by its signals about the page, the renderer and the page objects.
+namespace {
+
+// The student is promised the next page within two seconds of a click.
+// Builds with sanitizers run everything several times slower.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int NextPageMs = 10000;
+#else
+constexpr int NextPageMs = 2000;
+#endif
+
+QByteArray html(const QString &title, const QString &body)
+{
+    return u"<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>%1</title></head>"
+           u"<body>%2</body></html>"_s.arg(title, body)
+               .toUtf8();
+}
+
+// A page that takes its renderer for good a moment after it has loaded, and
+// says so by its title just before.
+QByteArray hangingPage(const QString &title)
+{
+    return html(title,
+                u"<script>setTimeout(function () { document.title = 'hung';"
+                u" for (;;) {} }, 200);</script>"_s);
+}
+
+// A page area as the main window has it, less its widgets around the view.
+class Area
+{
+public:
+    explicit Area(const CourseFolder &course)
+        : course_(course)
+    {
+        profile_ = new QWebEngineProfile(&root_);
+        view_ = new QWebEngineView;
+        boundary_ = new PageBoundary(profile_, view_);
+        life_ = new PageLife(profile_, boundary_, &root_);
+        QObject::connect(life_, &PageLife::PageReplaced, view_,
+                         [this](CoursePage *page) { view_->setPage(page); });
+        view_->resize(640, 480);
+        view_->show();
+    }
+
+    ~Area()
+    {
+        view_->setPage(nullptr);
+        delete life_;
+        delete view_;
+    }
+
+    Q_DISABLE_COPY_MOVE(Area)
+
+    PageLife *life() const { return life_; }
+    QWebEngineView *view() const { return view_; }
+
+    QUrl url(const QString &page) const
+    {
+        return QUrl::fromLocalFile(course_.path() + u"/htm/"_s + page + u".htm"_s);
+    }
+
+    void show(const QString &page)
+    {
+        boundary_->SetCoursePage(url(page).toLocalFile());
+        life_->Show(url(page));
+    }
+
+    // Shows page and waits until the keeper says it is on the screen.
+    bool showAndWait(const QString &page)
+    {
+        QSignalSpy shown(life_, &PageLife::PageShown);
+        show(page);
+        return shown.wait(30000) && shown.first().first().toBool()
+            && view_->title() == CourseFolder::title(u"L"_s, page);
+    }
+
+    qint64 rendererPid() const { return life_->Page()->renderProcessPid(); }
+
+private:
+    const CourseFolder &course_;
+    QObject root_;
+    QWebEngineProfile *profile_;
+    QWebEngineView *view_;
+    PageBoundary *boundary_;
+    PageLife *life_;
+};
+
+} // namespace
+
+class TestPageLife : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(course_.isValid()); }
+
+    void chosenPage_isLoadingThenShown_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("course page") << u"anot"_s << true;
+        QTest::newRow("missing page") << u"nowhere"_s << false;
+    }
+
+    void chosenPage_isLoadingThenShown()
+    {
+        QFETCH(QString, page);
+        QFETCH(bool, ok);
+        Area area(course_);
+        QSignalSpy loading(area.life(), &PageLife::PageLoading);
+        QSignalSpy shown(area.life(), &PageLife::PageShown);
+        area.show(page);
+        QVERIFY(shown.wait(30000));
+        QCOMPARE(loading.size(), 1);
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().first().toBool(), ok);
+        if (ok)
+            QCOMPARE(area.view()->title(), CourseFolder::title(u"L"_s, page));
+
+        // The next page in the same page object, and said once, too.
+        QVERIFY(area.showAndWait(u"gloss"_s));
+        QCOMPARE(loading.size(), 2);
+        QCOMPARE(shown.size(), 2);
+    }
+
+    // A page whose script never ends: noticed while the student reads it, it is
+    // stopped and said to be unresponsive; left before that, it is left behind
+    // without a word. Either way the next page is on the screen within the
+    // promised time, in a page object of its own.
+    void hungPage_nextPageShowsInAFreshPageObject_data()
+    {
+        QTest::addColumn<bool>("readUntilNoticed");
+        QTest::newRow("noticed while read") << true;
+        QTest::newRow("left before it is noticed") << false;
+    }
+
+    void hungPage_nextPageShowsInAFreshPageObject()
+    {
+        QFETCH(bool, readUntilNoticed);
+        QVERIFY(course_.writePage(u"3.htm"_s, hangingPage(CourseFolder::title(u"L"_s, u"3"_s))));
+        Area area(course_);
+        QVERIFY(area.showAndWait(u"anot"_s));
+        QVERIFY(area.showAndWait(u"3"_s));
+        QPointer<CoursePage> hung(area.life()->Page());
+        QSignalSpy unresponsive(area.life(), &PageLife::Unresponsive);
+        QTRY_COMPARE(area.view()->title(), u"hung"_s);
+        if (readUntilNoticed) {
+            QVERIFY(unresponsive.wait(PageLife::LoadedLimitMs + NextPageMs));
+            QVERIFY(area.life()->Page() != hung);
+        }
+
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(area.showAndWait(u"2"_s));
+        QVERIFY2(clock.elapsed() < NextPageMs, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(area.life()->Page() != hung);
+        QCOMPARE(unresponsive.size(), readUntilNoticed ? 1 : 0);
+        // The hung page object goes, and its renderer with it.
+        QTRY_VERIFY_WITH_TIMEOUT(hung.isNull(), 10000);
+    }
+
+    void deadRenderer_recoversOnce_isLostWhenItDiesAgainAtOnce_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<int>("status");
+        QTest::newRow("killed") << SIGKILL << int(QWebEnginePage::KilledTerminationStatus);
+        QTest::newRow("crashed") << SIGSEGV << int(QWebEnginePage::CrashedTerminationStatus);
+    }
+
+    void deadRenderer_recoversOnce_isLostWhenItDiesAgainAtOnce()
+    {
+        QFETCH(int, signal);
+        QFETCH(int, status);
+        Area area(course_);
+        QVERIFY(area.showAndWait(u"gloss"_s));
+        QSignalSpy recovered(area.life(), &PageLife::Recovered);
+        QSignalSpy lost(area.life(), &PageLife::RendererLost);
+
+        const qint64 first = area.rendererPid();
+        QVERIFY(first > 0);
+        QVERIFY(::kill(pid_t(first), signal) == 0);
+        QVERIFY(recovered.wait(30000));
+        QCOMPARE(area.view()->title(), CourseFolder::title(u"L"_s, u"gloss"_s));
+        QTRY_VERIFY(area.rendererPid() > 0);
+        QVERIFY(area.rendererPid() != first);
+        QCOMPARE(lost.size(), 0);
+
+        QVERIFY(::kill(pid_t(area.rendererPid()), signal) == 0);
+        QVERIFY(lost.wait(30000));
+        QCOMPARE(lost.first().at(0).value<QWebEnginePage::RenderProcessTerminationStatus>(),
+                 QWebEnginePage::RenderProcessTerminationStatus(status));
+        QCOMPARE(recovered.size(), 1);
+
+        // The student's next choice is shown as ever.
+        QVERIFY(area.showAndWait(u"2"_s));
+    }
+
+    // A renderer that dies long after its last recovery is started again, as
+    // the first time: the window is counted from the death, not forever.
+    void deadRenderer_afterTheStudentChoseAgain_recoversAgain()
+    {
+        Area area(course_);
+        QVERIFY(area.showAndWait(u"gloss"_s));
+        QSignalSpy recovered(area.life(), &PageLife::Recovered);
+        QSignalSpy lost(area.life(), &PageLife::RendererLost);
+        QVERIFY(::kill(pid_t(area.rendererPid()), SIGKILL) == 0);
+        QVERIFY(recovered.wait(30000));
+
+        QVERIFY(area.showAndWait(u"oprog"_s));
+        QTRY_VERIFY(area.rendererPid() > 0);
+        QVERIFY(::kill(pid_t(area.rendererPid()), SIGKILL) == 0);
+        QVERIFY(recovered.wait(30000));
+        QCOMPARE(lost.size(), 0);
+        QCOMPARE(area.view()->title(), CourseFolder::title(u"L"_s, u"oprog"_s));
+    }
+
+    void manyPages_renewThePageObjectAndKeepShowing()
+    {
+        Area area(course_);
+        const QStringList pages{u"anot"_s, u"1"_s, u"gloss"_s};
+        QList<const QObject *> objects; // the page object each page was shown in
+        for (int n = 0; n < 2 * PageLife::PagesPerPageObject + 1; ++n) {
+            const QString &page = pages[n % pages.size()];
+            QVERIFY2(area.showAndWait(page), qPrintable(u"page %1"_s.arg(n)));
+            objects.append(area.life()->Page());
+        }
+        const qsizetype perObject = PageLife::PagesPerPageObject;
+        QCOMPARE(objects.count(objects.first()), perObject);
+        QCOMPARE(objects.count(objects[perObject]), perObject);
+        QVERIFY(objects[perObject] != objects.first());
+        QVERIFY(objects.last() != objects[perObject]);
+    }
+
+    // The engine runs a page's pending script callbacks while the page object
+    // is being deleted, when it is no longer the page object the keeper made.
+    void keeperGoneWhileTheRendererIsAsked_endsCleanly()
+    {
+        auto area = std::make_unique<Area>(course_);
+        QVERIFY(area->showAndWait(u"anot"_s));
+        area->show(u"gloss"_s);
+        area.reset();
+
+        // And again with a renderer that will never answer.
+        QVERIFY(course_.writePage(u"3.htm"_s, hangingPage(u"endless"_s)));
+        area = std::make_unique<Area>(course_);
+        QSignalSpy shown(area->life(), &PageLife::PageShown);
+        area->show(u"3"_s);
+        QVERIFY(shown.wait(30000));
+        QTRY_COMPARE(area->view()->title(), u"hung"_s);
+        area->show(u"gloss"_s);
+        area.reset();
+    }
+
+private:
+    CourseFolder course_{u"L"_s};
+};
+
+TALVERIN_GUI_TEST_MAIN(TestPageLife)
+#include "tst_pagelife.moc"
