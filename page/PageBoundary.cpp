@@ -1,5 +1,7 @@
 #include "PageBoundary.h"
 
+#include "CourseNames.h"
+#include "PageAttachments.h"
 #include "PageNotes.h"
 
 #include <QDesktopServices>
@@ -89,6 +91,9 @@ PageBoundary::PageBoundary(QWebEngineProfile *profile, QWebEngineView *view)
     settings->setAttribute(QWebEngineSettings::JavascriptCanPaste, false);
     settings->setAttribute(QWebEngineSettings::AllowRunningInsecureContent, false);
     settings->setAttribute(QWebEngineSettings::ScreenCaptureEnabled, false);
+    // A course's PDF manual goes to the desktop's reader like its other files,
+    // which prints and searches it, rather than over the page.
+    settings->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
     // Addresses of unknown kinds come to AcceptNavigation, which refuses them
     // all and says so; the engine's own policies would drop some unseen and
     // hand others to the desktop without asking.
@@ -108,8 +113,33 @@ void PageBoundary::SetCoursePage(const QString &pagePath)
     QDir folder = QFileInfo(pagePath).absoluteDir();
     folder.cdUp();
     const QString canonical = folder.canonicalPath();
+    const QString chosen = canonical.isEmpty() ? QDir::cleanPath(folder.absolutePath()) : canonical;
     QMutexLocker lock(&folderLock_);
-    folder_ = canonical.isEmpty() ? QDir::cleanPath(folder.absolutePath()) : canonical;
+    // The listings the names were matched against are kept while the course is.
+    if (chosen != folder_ || !names_)
+        names_ = std::make_shared<const CourseNames>(chosen);
+    folder_ = chosen;
+}
+
+std::shared_ptr<const CourseNames> PageBoundary::names() const
+{
+    QMutexLocker lock(&folderLock_);
+    return names_;
+}
+
+QString PageBoundary::FindInCourse(const QString &path) const
+{
+    const std::shared_ptr<const CourseNames> names = this->names();
+    if (!names || QFileInfo::exists(path))
+        return path;
+    const CourseNames::Found found = names->FindLocal(QFileInfo(path).absoluteFilePath());
+    return found.Exists() ? found.path : path;
+}
+
+bool PageBoundary::HasPageFolder() const
+{
+    const std::shared_ptr<const CourseNames> names = this->names();
+    return names && names->Find(u"htm").Exists() && QFileInfo(names->Find(u"htm").path).isDir();
 }
 
 QString PageBoundary::CourseFolder() const
@@ -137,10 +167,29 @@ void PageBoundary::interceptRequest(QWebEngineUrlRequestInfo &info)
 {
     const QUrl url = info.requestUrl();
     const QString scheme = url.scheme();
-    if (scheme == "file"_L1 ? MayRead(url) : isOwnScheme(scheme))
+    if (scheme == "file"_L1 && MayRead(url)) {
+        // A name in another case than the file's is sent on to the file.
+        const QString path = url.toLocalFile();
+        const QString found = FindInCourse(path);
+        if (found != path) {
+            QUrl onDisk = QUrl::fromLocalFile(found);
+            onDisk.setQuery(url.query(QUrl::FullyEncoded), QUrl::StrictMode);
+            onDisk.setFragment(url.fragment(QUrl::FullyEncoded), QUrl::StrictMode);
+            qCDebug(lcBoundary) << "matched" << path << "as" << found;
+            info.redirect(onDisk);
+        }
+        return;
+    }
+    if (scheme != "file"_L1 && isOwnScheme(scheme))
         return;
     qCDebug(lcBoundary) << "refused request" << info.resourceType() << url.toDisplayString();
     info.block(true);
+}
+
+void PageBoundary::OfferFile(const QUrl &url)
+{
+    if (MayRead(url))
+        leaveOnUserClick(url, Leave::CourseFile);
 }
 
 bool PageBoundary::AcceptNavigation(const QUrl &url, QWebEnginePage::NavigationType type,
@@ -155,7 +204,7 @@ bool PageBoundary::AcceptNavigation(const QUrl &url, QWebEnginePage::NavigationT
     else if (!isOutsideScheme(scheme))
         emit Refused(PageNotes::UnknownScheme(url.toDisplayString()));
     else if (isMainFrame)
-        leaveOnUserClick(url);
+        leaveOnUserClick(url, Leave::Outside);
     // A frame inside the page showing an outside address is only not shown.
     return false;
 }
@@ -201,6 +250,7 @@ void PageBoundary::askForLink(const QString &script)
     pressed_.start();
     linkKnown_ = false;
     link_.clear();
+    pressPage_ = page->url();
     waiting_.clear();
     const quint64 press = ++press_;
     page->runJavaScript(script, QWebEngineScript::ApplicationWorld,
@@ -213,13 +263,19 @@ void PageBoundary::askForLink(const QString &script)
                         });
 }
 
-void PageBoundary::leaveOnUserClick(const QUrl &url)
+void PageBoundary::leaveOnUserClick(const QUrl &url, Leave kind)
 {
     if (!pressed_.isValid() || pressed_.elapsed() > UserClickMs) {
-        emit Refused(PageNotes::LeavingWithoutClick(url.toDisplayString()));
+        // A file offered as a page loads (a video in an embed) is the page's
+        // doing: the placeholder in its place says enough.
+        if (kind == Leave::Outside)
+            emit Refused(PageNotes::LeavingWithoutClick(url.toDisplayString()));
+        else
+            qCDebug(lcBoundary) << "file offered without a click" << url.toDisplayString();
         return;
     }
     waiting_ = url;
+    waitingKind_ = kind;
     if (linkKnown_)
         decideWaiting();
 }
@@ -229,14 +285,34 @@ void PageBoundary::decideWaiting()
     if (waiting_.isEmpty())
         return;
     const QUrl url = std::exchange(waiting_, QUrl());
+    const Leave kind = waitingKind_;
     // One press lets one address out.
     pressed_.invalidate();
-    if (url.adjusted(QUrl::NormalizePathSegments) != link_.adjusted(QUrl::NormalizePathSegments)) {
-        emit Refused(PageNotes::LeavingWithoutClick(url.toDisplayString()));
+    const auto address = [this](const QUrl &address) {
+        // A file is the same whatever case a link names it in.
+        if (address.isLocalFile())
+            return QUrl::fromLocalFile(FindInCourse(QDir::cleanPath(address.toLocalFile())));
+        return address.adjusted(QUrl::NormalizePathSegments);
+    };
+    const bool onLink = address(url) == address(link_);
+    // A course's own button leads to its files by a script; a press on it is
+    // on no link, and its page is still the one shown.
+    const bool onButton = kind == Leave::CourseFile && link_.isEmpty() && view_->page()
+        && view_->page()->url() == pressPage_;
+    if (!onLink && !onButton) {
+        if (kind == Leave::Outside)
+            emit Refused(PageNotes::LeavingWithoutClick(url.toDisplayString()));
+        else
+            qCDebug(lcBoundary) << "file offered, not the one clicked" << url.toDisplayString();
         return;
     }
     // Not from inside the engine's request.
-    QTimer::singleShot(0, this, [this, url] { open(url); });
+    QTimer::singleShot(0, this, [this, url, kind] {
+        if (kind == Leave::Outside)
+            open(url);
+        else
+            openFile(url);
+    });
 }
 
 void PageBoundary::open(const QUrl &url)
@@ -244,4 +320,21 @@ void PageBoundary::open(const QUrl &url)
     qCDebug(lcBoundary) << "leaving for" << url.toDisplayString();
     if (!QDesktopServices::openUrl(url))
         emit Refused(PageNotes::NoProgramFor(url.toDisplayString()));
+}
+
+void PageBoundary::openFile(const QUrl &url)
+{
+    const QString path = FindInCourse(QDir::cleanPath(url.toLocalFile()));
+    const QString name = QFileInfo(path).fileName();
+    qCDebug(lcBoundary) << "opening" << path;
+    if (PageAttachments::IsProgram(path)) {
+        emit Refused(PageNotes::ProgramFileNotStarted(name));
+        return;
+    }
+    // The desktop's opener answers at once whether or not it finds a program,
+    // and may then fall back on the web browser; asking first is what tells
+    // the user the truth.
+    if (!PageAttachments::DesktopHasProgramFor(path)
+        || !QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        emit Refused(PageNotes::NoProgramForFile(name));
 }

@@ -9,6 +9,9 @@
 #include <QWebEnginePage>
 #include <QWebEngineUrlRequestInterceptor>
 
+#include <memory>
+
+class CourseNames;
 class QWebEngineProfile;
 class QWebEngineView;
 
@@ -38,6 +41,17 @@ class QWebEngineView;
 //   moment of the press. A script, a redirect, a timer or a page-wide click
 //   handler navigates to an address of its own, or without a press, and is
 //   refused with a note.
+// - Names inside the course folder are matched as on Windows, where courses
+//   were made: a page, a link or a picture whose name differs from the file's
+//   only in case is the file (CourseNames says how, and that this never leads
+//   outside the folder).
+// - A file of the course the view cannot show (a report form, a manual, a
+//   video) opens in the desktop's program for it, on the user's click only:
+//   on a link to that very file, or on something that is no link at all (a
+//   course's button) while its page is still shown. A page's script alone, or
+//   a page that starts a download as it loads, opens nothing and is refused
+//   without a box. Programs, scripts and desktop shortcuts in the course are
+//   never started.
 class PageBoundary final : public QWebEngineUrlRequestInterceptor
 {
     Q_OBJECT
@@ -62,6 +76,16 @@ public:
     // A page's own navigation: true lets it happen in the page area.
     bool AcceptNavigation(const QUrl &url, QWebEnginePage::NavigationType type, bool isMainFrame);
 
+    // The file a local path names inside the course, whatever the case of its
+    // names; path itself when it exists as given, is outside the course or is
+    // nowhere.
+    QString FindInCourse(const QString &path) const;
+    // Whether the course folder holds an htm folder in any case of its name.
+    bool HasPageFolder() const;
+
+    // A file of the course the view cannot show, offered for saving instead.
+    void OfferFile(const QUrl &url);
+
     void interceptRequest(QWebEngineUrlRequestInfo &info) override;
 
 signals:
@@ -72,19 +96,27 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // What an address leaves the page area for.
+    enum class Leave { Outside, CourseFile };
+
+    std::shared_ptr<const CourseNames> names() const;
     void askForLink(const QString &script);
-    void leaveOnUserClick(const QUrl &url);
+    void leaveOnUserClick(const QUrl &url, Leave kind);
     void decideWaiting();
     void open(const QUrl &url);
+    void openFile(const QUrl &url);
 
     QWebEngineView *view_;
-    mutable QMutex folderLock_; // the engine may ask from a thread of its own
-    QString folder_;            // canonical; empty until a page is chosen
+    mutable QMutex folderLock_;                // the engine may ask from a thread of its own
+    QString folder_;                           // canonical; empty until a page is chosen
+    std::shared_ptr<const CourseNames> names_; // of folder_
 
     // The user's last press on the page and the link it was on.
     QElapsedTimer pressed_;
     quint64 press_ = 0;
     bool linkKnown_ = false;
     QUrl link_;
-    QUrl waiting_; // an address to leave for, asked for before the link was known
+    QUrl pressPage_; // the page shown at the press
+    QUrl waiting_;   // an address to leave for, asked for before the link was known
+    Leave waitingKind_ = Leave::Outside;
 };

@@ -4,9 +4,11 @@
 #include "FindBar.h"
 #include "FreedMemory.h"
 #include "PageBoundary.h"
+#include "PageKeys.h"
 #include "PageMenu.h"
 #include "PageNotes.h"
 #include "PagePath.h"
+#include "PagePrinting.h"
 #include "PageWatchdog.h"
 #include "PageZoom.h"
 
@@ -67,6 +69,7 @@ TWebBrowser::TWebBrowser(QWidget *parent)
     , refusal_(new QLabel(this))
     , zoom_(new PageZoom(view_, this))
     , findBar_(new FindBar(this))
+    , printing_(new PagePrinting(view_, this))
 {
     profile_->setHttpAcceptLanguage(u"ru"_s);
     returnMemory_.setSingleShot(true);
@@ -125,6 +128,17 @@ TWebBrowser::TWebBrowser(QWidget *parent)
     connect(find, &QAction::triggered, findBar_, &FindBar::Open);
     connect(findBar_, &FindBar::Closed, view_, [this] { view_->setFocus(Qt::OtherFocusReason); });
 
+    new PageKeys(view_, this);
+    connect(view_, &QWebEngineView::printRequested, this, [this] {
+        pageAsked();
+        if (!Note())
+            printing_->OpenDialog();
+    });
+    connect(printing_, &PagePrinting::Finished, this, [this](bool ok) {
+        if (!ok)
+            showRefusal(PageNotes::PrintFailed());
+    });
+
     view_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(view_, &QWidget::customContextMenuRequested, this, &TWebBrowser::showPageMenu);
 }
@@ -156,7 +170,7 @@ void TWebBrowser::Navigate(const QString &pagePath)
     asks_.clear();
     dialogMs_ = 0;
     pageClock_.start();
-    url_ = PageUrl(pagePath);
+    url_ = PageUrl(boundary_->FindInCourse(pagePath));
     sinceRecovery_.invalidate();
     chosenPageLoading_ = true;
     if (!page_ || Note()) {
@@ -275,7 +289,9 @@ void TWebBrowser::explainFailedLoad(bool ok)
     // course's folder; say so instead of showing the engine's bare error.
     if (ok || sender() != page_ || !url_.isLocalFile() || QFileInfo::exists(url_.toLocalFile()))
         return;
-    page_->setHtml(PageNotes::MissingPageHtml(url_.toLocalFile()), url_);
+    page_->setHtml(PageNotes::MissingPageHtml(url_.toLocalFile(), boundary_->CourseFolder(),
+                                              boundary_->HasPageFolder()),
+                   url_);
 }
 
 // Back and forward retrace only the links followed since the section was
@@ -328,6 +344,11 @@ void TWebBrowser::refuseDownload(QWebEngineDownloadRequest *download)
     download->cancel();
     if (!page_ || download->page() != page_)
         return;
+    // A file of the course is the user's to open, never a box to answer.
+    if (boundary_->MayRead(download->url())) {
+        boundary_->OfferFile(download->url());
+        return;
+    }
     pageAsked();
     // One box until the student has read it; it goes with its page.
     if (downloadBox_)
@@ -381,5 +402,5 @@ bool TWebBrowser::eventFilter(QObject *watched, QEvent *event)
 
 void TWebBrowser::showPageMenu(const QPoint &position)
 {
-    (new PageMenu(view_, *zoom_))->popup(view_->mapToGlobal(position));
+    (new PageMenu(view_, *zoom_, printing_->PrintAction()))->popup(view_->mapToGlobal(position));
 }

@@ -10,6 +10,7 @@
 class CoursePage;
 class FindBar;
 class PageBoundary;
+class PagePrinting;
 class QMessageBox;
 class PageZoom;
 class QLabel;
@@ -53,6 +54,7 @@ public:
     QLabel *Refusal() const;
 
     const PageBoundary *Boundary() const { return boundary_; }
+    PagePrinting *Printing() const { return printing_; }
 
 signals:
     // A page could not be shown; the text is for the error report.
@@ -89,6 +91,7 @@ private:
     QPointer<QWidget> window_;          // watched for coming on the screen
     PageZoom *zoom_;
     FindBar *findBar_;
+    PagePrinting *printing_;
     QPointer<CoursePage> page_;
     QUrl url_;                    // the page the student chose last
     QElapsedTimer sinceRecovery_; // valid while a dead renderer's page is being shown again
