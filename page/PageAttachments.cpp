@@ -115,4 +115,9 @@ bool DesktopHasProgramFor(const QString &path)
     return false;
 }
 
+bool DesktopHasProgramForScheme(const QString &scheme)
+{
+    return typesWithPrograms().contains(u"x-scheme-handler/"_s + scheme);
+}
+
 } // namespace PageAttachments

@@ -14,4 +14,7 @@ bool IsProgram(const QString &path);
 // MIME association lists say (mimeapps.list, mimeinfo.cache).
 bool DesktopHasProgramFor(const QString &path);
 
+// The same for an address of scheme (mailto).
+bool DesktopHasProgramForScheme(const QString &scheme);
+
 } // namespace PageAttachments

@@ -318,6 +318,13 @@ void PageBoundary::decideWaiting()
 void PageBoundary::open(const QUrl &url)
 {
     qCDebug(lcBoundary) << "leaving for" << url.toDisplayString();
+    // Without a mail program the desktop's opener fails unseen or hands the
+    // address to a web browser; the user is told instead. Web addresses have
+    // the opener's own fallbacks, which find a browser where one is.
+    if (url.scheme() == "mailto"_L1 && !PageAttachments::DesktopHasProgramForScheme(u"mailto"_s)) {
+        emit Refused(PageNotes::NoMailProgram(url.path()));
+        return;
+    }
     if (!QDesktopServices::openUrl(url))
         emit Refused(PageNotes::NoProgramFor(url.toDisplayString()));
 }

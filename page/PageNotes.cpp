@@ -113,6 +113,12 @@ QString NoProgramFor(const QString &address)
         shortAddress(address));
 }
 
+QString NoMailProgram(const QString &mailAddress)
+{
+    return u"Письмо на адрес «%1» не начато: на этом компьютере нет почтовой программы."_s.arg(
+        shortAddress(mailAddress));
+}
+
 QString NoProgramForFile(const QString &fileName)
 {
     return u"Файл «%1» не открыт: для файлов такого типа на этом компьютере нет программы."_s.arg(

@@ -34,6 +34,7 @@ QString OutsideCourse(const QString &file);
 QString UnknownScheme(const QString &address);
 QString LeavingWithoutClick(const QString &address);
 QString NoProgramFor(const QString &address);
+QString NoMailProgram(const QString &mailAddress);
 
 // Short notes under the page about a file of the course a link leads to.
 QString NoProgramForFile(const QString &fileName);

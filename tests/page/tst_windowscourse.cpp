@@ -337,9 +337,10 @@ private slots:
         QVERIFY2(text.contains(advice), qPrintable(text));
     }
 
-    // Files of the course a page links to open in the desktop's program on
-    // the user's click, and never by a page alone or with a box.
-    void attachments_openOnTheUsersClick_data()
+    // Files of the course a page links to, and mail addresses, open in the
+    // desktop's program on the user's click, and never by a page alone or
+    // with a box.
+    void linksOutOfThePage_openOnTheUsersClick_data()
     {
         QTest::addColumn<QString>("body");
         QTest::addColumn<QString>("script");
@@ -378,12 +379,15 @@ private slots:
             << uR"(document.getElementById('go').addEventListener('click', e => {
                    e.preventDefault(); location.href = '../Files/Blank.DOC'; });)"_s
             << u"#go"_s << QString() << QString();
+        QTest::newRow("mailto without a mail program")
+            << link.arg(u"mailto:teacher@example.org"_s) << QString() << u"#go"_s << QString()
+            << u"почтовой программы"_s;
         QTest::newRow("a video in an embed, then its placeholder's link")
             << uR"(<embed src="../Files/lesson.avi" width="320" height="240">)"_s << QString()
             << u"[data-talverin-note] a"_s << u"Files/lesson.avi"_s << QString();
     }
 
-    void attachments_openOnTheUsersClick()
+    void linksOutOfThePage_openOnTheUsersClick()
     {
         QFETCH(QString, body);
         QFETCH(QString, script);
@@ -646,7 +650,7 @@ int main(int argc, char *argv[])
     qunsetenv("XDG_DATA_HOME");
     qputenv("XDG_CONFIG_DIRS", (scratch.path() + u"/etc"_s).toUtf8());
     // The machine's own lists come after the test's; none of them names a
-    // program for DjVu.
+    // program for DjVu or for mail.
     qputenv("XDG_DATA_DIRS", share.toUtf8() + ":/usr/share");
     QFile programs(share + u"/applications/mimeinfo.cache"_s);
     if (!programs.open(QIODevice::WriteOnly)
