@@ -139,7 +139,10 @@ QString PageBoundary::FindInCourse(const QString &path) const
 bool PageBoundary::HasPageFolder() const
 {
     const std::shared_ptr<const CourseNames> names = this->names();
-    return names && names->Find(u"htm").Exists() && QFileInfo(names->Find(u"htm").path).isDir();
+    if (!names)
+        return false;
+    const CourseNames::Found htm = names->Find(u"htm");
+    return htm.Exists() && QFileInfo(htm.path).isDir();
 }
 
 QString PageBoundary::CourseFolder() const

@@ -32,8 +32,10 @@ PagePrinting::~PagePrinting()
 
 void PagePrinting::OpenDialog()
 {
+    // A note in the page's place is not the page, and a window off the screen
+    // (the title picture, the test) is not to be covered.
     QWidget *window = view_->window();
-    if (dialog_ || !window->isVisible() || window->testAttribute(Qt::WA_DontShowOnScreen))
+    if (dialog_ || !view_->isVisible() || window->testAttribute(Qt::WA_DontShowOnScreen))
         return;
     auto *dialog = new QPrintDialog(printer_.get(), window);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -48,11 +50,13 @@ void PagePrinting::OpenDialog()
 void PagePrinting::PrintTo(QPrinter *printer)
 {
     QWebEnginePage *page = view_->page();
-    // One print at a time; one whose page went with the renderer is over.
-    if (!page || (printing_ && printing_ == page)) {
+    if (!page) {
         emit Finished(false);
         return;
     }
+    // One print at a time; one whose page went with its renderer is over.
+    if (printing_ && printing_ == page)
+        return;
     printing_ = page;
     if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty()) {
         // The engine writes the PDF itself with the text as text; through a

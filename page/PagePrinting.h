@@ -36,6 +36,7 @@ public:
 
     // Prints the page shown with printer, as the dialog does once accepted;
     // Finished says how it went. A PDF file gets the page's text as text.
+    // Asked again while the page is still printing, it does nothing.
     void PrintTo(QPrinter *printer);
 
 signals:
