@@ -5,6 +5,7 @@
 #include "UnshownContent.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -54,23 +55,30 @@ CoursePage::CoursePage(QWebEngineProfile *profile, PageBoundary *boundary, QObje
     connect(this, &QWebEnginePage::newWindowRequested, this,
             [this](QWebEngineNewWindowRequest &request) {
                 const QUrl url = request.requestedUrl();
+                const bool clicked = request.isUserInitiated();
                 // Not from inside the engine's call.
-                QTimer::singleShot(0, this, [this, url] { showInstead(url); });
+                QTimer::singleShot(0, this, [this, url, clicked] { showInstead(url, clicked); });
             });
 }
 
 // A page of the course asked for in a window of its own is shown here, where
 // Back returns to the page that asked; any other address is judged as a link
 // followed in this page.
-void CoursePage::showInstead(const QUrl &url)
+void CoursePage::showInstead(const QUrl &url, bool clicked)
 {
     if (retired_ || url.isEmpty() || url.scheme() == "about"_L1)
         return;
-    if (url.isLocalFile() && boundary_->MayRead(url)) {
-        load(url);
+    if (!url.isLocalFile() || !boundary_->MayRead(url)) {
+        boundary_->AcceptNavigation(url, NavigationTypeLinkClicked, true);
         return;
     }
-    boundary_->AcceptNavigation(url, NavigationTypeLinkClicked, true);
+    // A page opened so as the page that asked loads would come back each time
+    // the user went back to that page.
+    if (!clicked) {
+        boundary_->Refuse(PageNotes::WindowWithoutClick(QFileInfo(url.toLocalFile()).fileName()));
+        return;
+    }
+    load(url);
 }
 
 void CoursePage::Retire()

@@ -86,6 +86,9 @@ public:
     // A file of the course the view cannot show, offered for saving instead.
     void OfferFile(const QUrl &url);
 
+    // Tells the user of something a page was refused elsewhere.
+    void Refuse(const QString &note) { emit Refused(note); }
+
     void interceptRequest(QWebEngineUrlRequestInfo &info) override;
 
 signals:

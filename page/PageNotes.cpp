@@ -119,6 +119,12 @@ QString NoMailProgram(const QString &mailAddress)
         shortAddress(mailAddress));
 }
 
+QString WindowWithoutClick(const QString &fileName)
+{
+    return u"Страница «%1» не открыта: страница может открыть другую в новом окне только по "
+           u"вашему щелчку."_s.arg(shortAddress(fileName));
+}
+
 QString NoProgramForFile(const QString &fileName)
 {
     return u"Файл «%1» не открыт: для файлов такого типа на этом компьютере нет программы."_s.arg(

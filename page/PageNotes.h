@@ -35,6 +35,7 @@ QString UnknownScheme(const QString &address);
 QString LeavingWithoutClick(const QString &address);
 QString NoProgramFor(const QString &address);
 QString NoMailProgram(const QString &mailAddress);
+QString WindowWithoutClick(const QString &fileName);
 
 // Short notes under the page about a file of the course a link leads to.
 QString NoProgramForFile(const QString &fileName);

@@ -438,6 +438,10 @@ private slots:
         QTest::newRow("window.open of a course page on a click")
             << uR"html(<button id="go" onclick="window.open('1.htm', 'lab')">Открыть</button>)html"_s
             << QString() << u"W:1"_s << QString();
+        // Shown in place, it would come back each time the user went back.
+        QTest::newRow("window.open of a course page as the page loads")
+            << uR"(<p id="go">Текст</p>)"_s << u"window.open('1.htm');"_s << u"result:ready"_s
+            << QString();
         QTest::newRow("target=_blank link out of the course")
             << uR"(<a id="go" target="_blank" href="http://127.0.0.1:9/site">Сайт</a>)"_s
             << QString() << u"result:ready"_s << u"http://127.0.0.1:9/site"_s;
@@ -451,7 +455,13 @@ private slots:
         QFETCH(QString, opened);
         QVERIFY(showProbe(body, script + u"report('ready');"_s));
         QTRY_COMPARE_WITH_TIMEOUT(view()->title(), u"result:ready"_s, 15000);
-        QVERIFY(clickElement(u"#go"_s));
+        if (script.isEmpty())
+            QVERIFY(clickElement(u"#go"_s));
+        else
+            QTRY_VERIFY_WITH_TIMEOUT(
+                Form1->Browser()->Refusal() != nullptr
+                    && Form1->Browser()->Refusal()->text().contains(u"1.htm"_s),
+                10000);
         if (!opened.isEmpty())
             QTRY_COMPARE_WITH_TIMEOUT(openerCalls(), QStringList{opened}, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(view()->title(), title, 15000);
