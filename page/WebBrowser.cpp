@@ -286,12 +286,14 @@ void TWebBrowser::showNote(const QString &richText)
 void TWebBrowser::explainFailedLoad(bool ok)
 {
     // A missing page is the usual sign of a program started outside the
-    // course's folder; say so instead of showing the engine's bare error.
-    if (ok || sender() != page_ || !url_.isLocalFile() || QFileInfo::exists(url_.toLocalFile()))
+    // course's folder, or of a course copied in part; say which instead of
+    // showing the engine's bare error, for a section and for a link alike.
+    const QUrl failed = sender() == page_ ? page_->url() : QUrl();
+    if (ok || !failed.isLocalFile() || QFileInfo::exists(failed.toLocalFile()))
         return;
-    page_->setHtml(PageNotes::MissingPageHtml(url_.toLocalFile(), boundary_->CourseFolder(),
+    page_->setHtml(PageNotes::MissingPageHtml(failed.toLocalFile(), boundary_->CourseFolder(),
                                               boundary_->HasPageFolder()),
-                   url_);
+                   failed);
 }
 
 // Back and forward retrace only the links followed since the section was

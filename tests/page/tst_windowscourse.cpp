@@ -304,34 +304,46 @@ private slots:
 
     void missingPage_namesTheFileAndTheFolder_data()
     {
-        QTest::addColumn<bool>("inCourse");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("file"); // relative to the folder looked in
         QTest::addColumn<QString>("advice");
-        QTest::newRow("course folder found, page missing") << true << u"не полностью"_s;
-        QTest::newRow("started outside any course") << false << u"из папки курса"_s;
+        QTest::newRow("section, course folder found")
+            << u"section"_s << u"htm/3.htm"_s << u"не полностью"_s;
+        QTest::newRow("section, started outside any course")
+            << u"outside"_s << u"htm/3.htm"_s << u"из папки курса"_s;
+        QTest::newRow("link to a page missing in any case")
+            << u"link"_s << u"HTM/Nowhere.htm"_s << u"не полностью"_s;
     }
 
     void missingPage_namesTheFileAndTheFolder()
     {
-        QFETCH(bool, inCourse);
+        QFETCH(QString, how);
+        QFETCH(QString, file);
         QFETCH(QString, advice);
         QTemporaryDir elsewhere;
-        QVERIFY(MainWindow::ClickEntryAndWait(AnotEntry));
-        const QString kept = course_.file(u"HTM/3.Htm.kept"_s);
-        std::unique_ptr<CurrentDirectory> cwd;
-        if (inCourse)
-            QVERIFY(QFile::rename(course_.file(u"HTM/3.Htm"_s), kept));
-        else
-            cwd = std::make_unique<CurrentDirectory>(QDir(elsewhere.path()).canonicalPath());
-        const auto restore = qScopeGuard([&] {
-            if (inCourse)
-                QFile::rename(kept, course_.file(u"HTM/3.Htm"_s));
-        });
-
-        MainWindow::ClickEntry(ThirdLabEntry);
+        const QString folder
+            = how == u"outside"_s ? QDir(elsewhere.path()).canonicalPath() : course_.path();
+        if (how == u"link"_s) {
+            QVERIFY(showProbe(uR"(<a id="go" href="Nowhere.htm">x</a>)"_s,
+                              u"document.getElementById('go').click();"_s));
+        } else {
+            QVERIFY(MainWindow::ClickEntryAndWait(AnotEntry));
+            const QString kept = course_.file(u"HTM/3.Htm.kept"_s);
+            std::unique_ptr<CurrentDirectory> cwd;
+            if (how == u"section"_s)
+                QVERIFY(QFile::rename(course_.file(u"HTM/3.Htm"_s), kept));
+            else
+                cwd = std::make_unique<CurrentDirectory>(folder);
+            const auto restore = qScopeGuard([&] {
+                if (how == u"section"_s)
+                    QFile::rename(kept, course_.file(u"HTM/3.Htm"_s));
+            });
+            MainWindow::ClickEntry(ThirdLabEntry);
+            QTRY_COMPARE_WITH_TIMEOUT(view()->title(), u"Страница не найдена"_s, 15000);
+        }
         QTRY_COMPARE_WITH_TIMEOUT(view()->title(), u"Страница не найдена"_s, 15000);
         const QString text = runScript(u"document.body.innerText"_s).toString();
-        const QString folder = inCourse ? course_.path() : QDir(elsewhere.path()).canonicalPath();
-        QVERIFY2(text.contains(folder + u"/htm/3.htm"_s), qPrintable(text));
+        QVERIFY2(text.contains(folder + u'/' + file), qPrintable(text));
         QVERIFY2(text.contains(u"("_s + folder + u")"_s) || text.contains(folder + u" "_s),
                  qPrintable(text));
         QVERIFY2(text.contains(advice), qPrintable(text));
