@@ -103,15 +103,10 @@ QString CourseNames::otherCase(const QString &dir, const QString &name) const
     if (!info.isDir())
         return {};
     const QDateTime modified = info.lastModified();
+    const QString folded = name.toCaseFolded();
 
     QMutexLocker lock(&lock_);
-    auto listing = listings_.find(dir);
-    // A folder changed within the clock's step of the listing may have changed
-    // after it with the same time: such a listing is read again until it is
-    // older than that.
-    if (listing == listings_.end() || listing->modified != modified
-        || listing->read.msecsTo(QDateTime::currentDateTimeUtc()) < 0
-        || modified.msecsTo(listing->read) < RacyListingMs) {
+    auto read = [&] {
         Listing fresh{modified, QDateTime::currentDateTimeUtc(), {}};
         const QStringList entries = QDir(dir).entryList(
             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
@@ -120,7 +115,20 @@ QString CourseNames::otherCase(const QString &dir, const QString &name) const
             if (chosen.isEmpty() || entry < chosen)
                 chosen = entry;
         }
-        listing = listings_.insert(dir, std::move(fresh));
+        return listings_.insert(dir, std::move(fresh));
+    };
+    auto listing = listings_.find(dir);
+    if (listing == listings_.end() || listing->modified != modified)
+        listing = read();
+    QString chosen = listing->byFoldedName.value(folded);
+    // A folder changed within the clock's step of its listing may have changed
+    // after it with the same time. Such a listing is trusted only where what it
+    // says still holds; a name it lacks or one that has gone is looked up anew.
+    const bool racy = modified.msecsTo(listing->read) < RacyListingMs
+        || listing->read > QDateTime::currentDateTimeUtc();
+    if (racy && (chosen.isEmpty() || !QFileInfo::exists(dir + u'/' + chosen))) {
+        listing = read();
+        chosen = listing->byFoldedName.value(folded);
     }
-    return listing->byFoldedName.value(name.toCaseFolded());
+    return chosen;
 }

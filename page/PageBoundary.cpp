@@ -239,7 +239,8 @@ bool PageBoundary::eventFilter(QObject *watched, QEvent *event)
             pressed_.start();
     } else if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        // Space presses a focused button as Enter does.
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)
             askForLink(FocusedLink);
     }
     return false;
