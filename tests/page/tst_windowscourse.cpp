@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
@@ -588,6 +589,23 @@ private slots:
         QVERIFY2(text.contains(u"Только на бумаге"_s), qPrintable(text));
         QVERIFY2(!text.contains(u"Только на экране"_s), qPrintable(text));
         QVERIFY(Form1->Browser()->Refusal() == nullptr);
+    }
+
+    // A printer other than a PDF file gets the pages as the engine draws them.
+    void printing_toAPrinter_finishes()
+    {
+        QVERIFY(showProbe(u"<h1>Лабораторная работа №4</h1>"_s, u"report('ready');"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(view()->title(), u"result:ready"_s, 15000);
+        QPrinter printer(QPrinter::HighResolution);
+        const QString spool = scratchFolder() + u"/spooled.prn"_s;
+        printer.setOutputFileName(spool);
+        if (printer.outputFormat() != QPrinter::NativeFormat)
+            QSKIP("No printing system here: every printer is a PDF file");
+        QSignalSpy finished(Form1->Browser()->Printing(), &PagePrinting::Finished);
+        Form1->Browser()->Printing()->PrintTo(&printer);
+        QVERIFY(finished.wait(30000) || !finished.isEmpty());
+        QCOMPARE(finished.first().first().toBool(), true);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(spool).size() > 0, 10000);
     }
 
     // Where the engine cannot show something, a note in its place says what.
