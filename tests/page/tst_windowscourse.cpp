@@ -19,6 +19,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -579,6 +581,12 @@ private slots:
                                  10000);
         auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
         QCOMPARE(dialog->windowTitle(), u"Печать страницы"_s);
+        // The dialog is Qt's own, in Russian with Qt's translation.
+        for (const QPushButton *button : dialog->findChildren<QPushButton *>()) {
+            if (button->isVisible())
+                QVERIFY2(!button->text().contains(QRegularExpression(u"[A-Za-z]"_s)),
+                         qPrintable(button->text()));
+        }
         dialog->accept();
         QVERIFY(finished.wait(30000) || !finished.isEmpty());
         QCOMPARE(finished.first().first().toBool(), true);
