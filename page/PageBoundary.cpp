@@ -41,16 +41,31 @@ bool isOutsideScheme(const QString &scheme)
 // button's release, a moment later; far longer than that is some script's.
 constexpr qint64 UserClickMs = 1500;
 
-// The link under a point of the page, or the focused one. The program's own
-// script world: the page's scripts can neither see this nor change what it
-// finds in advance, and the link is taken as it was when the button went down.
+// The link under a point of the page, or the focused one, looked for down
+// through the frames of the course's framesets. The program's own script
+// world: the page's scripts can neither see this nor change what it finds in
+// advance, and the link is taken as it was when the button went down.
 const QString LinkAtPoint = uR"((function (x, y) {
-    var e = document.elementFromPoint(x, y);
+    var d = document, e = null;
+    for (var depth = 0; d && depth < 8; ++depth) {
+        e = d.elementFromPoint(x, y);
+        if (!e || (e.tagName !== 'IFRAME' && e.tagName !== 'FRAME')) break;
+        var r = e.getBoundingClientRect();
+        x -= r.left + e.clientLeft;
+        y -= r.top + e.clientTop;
+        try { d = e.contentDocument; } catch (error) { d = null; }
+    }
     var a = e && e.closest ? e.closest('a[href], area[href]') : null;
     return a ? a.href : '';
 })(%1, %2))"_s;
 const QString FocusedLink = uR"((function () {
     var e = document.activeElement;
+    for (var depth = 0; e && (e.tagName === 'IFRAME' || e.tagName === 'FRAME') && depth < 8;
+         ++depth) {
+        var d = null;
+        try { d = e.contentDocument; } catch (error) {}
+        e = d ? d.activeElement : null;
+    }
     var a = e && e.closest ? e.closest('a[href], area[href]') : null;
     return a ? a.href : '';
 })())"_s;
@@ -206,9 +221,10 @@ bool PageBoundary::AcceptNavigation(const QUrl &url, QWebEnginePage::NavigationT
         emit Refused(PageNotes::OutsideCourse(url.toLocalFile()));
     else if (!isOutsideScheme(scheme))
         emit Refused(PageNotes::UnknownScheme(url.toDisplayString()));
-    else if (isMainFrame)
+    else if (isMainFrame || type == QWebEnginePage::NavigationTypeLinkClicked)
         leaveOnUserClick(url, Leave::Outside);
-    // A frame inside the page showing an outside address is only not shown.
+    // A frame inside the page showing an outside address by itself is only not
+    // shown; a link followed in a frame of a frameset leaves as any other.
     return false;
 }
 

@@ -114,17 +114,32 @@ QWidget *pageWidget()
     return view()->focusProxy() ? view()->focusProxy() : view();
 }
 
-// Clicks the middle of the left end of the element the selector finds, as
-// the user does with the mouse.
+// Where the user clicks the element the selector finds, near its left end,
+// in the page's own pixels; "#frame >> #link" finds it inside a frame. Empty
+// while there is no such element.
+QVariantList pointOf(const QString &selector)
+{
+    return runScript(uR"((function (selector) {
+        var parts = selector.split(' >> '), d = document, x = 0, y = 0;
+        for (var i = 0; i < parts.length - 1; ++i) {
+            var f = d.querySelector(parts[i]);
+            if (!f || !f.contentDocument) return [];
+            var fr = f.getBoundingClientRect();
+            x += fr.left + f.clientLeft;
+            y += fr.top + f.clientTop;
+            d = f.contentDocument;
+        }
+        var e = d.querySelector(parts[parts.length - 1]);
+        if (!e) return [];
+        var r = e.getBoundingClientRect();
+        return [x + r.left + Math.min(10, r.width / 2), y + r.top + r.height / 2]; })('%1'))"_s.arg(
+                         selector))
+        .toList();
+}
+
 bool clickElement(const QString &selector)
 {
-    const QVariantList box = runScript(uR"((function () {
-        var e = document.querySelector('%1');
-        if (!e) return [];
-        e.scrollIntoView();
-        var r = e.getBoundingClientRect();
-        return [r.left + Math.min(10, r.width / 2), r.top + r.height / 2]; })())"_s.arg(selector))
-                                 .toList();
+    const QVariantList box = pointOf(selector);
     if (box.size() != 2)
         return false;
     const qreal zoom = view()->page()->zoomFactor();
@@ -137,6 +152,8 @@ QString fileUrl(const QString &path)
 {
     return QString::fromUtf8(QUrl::fromLocalFile(path).toEncoded());
 }
+
+// What the opener is given for a file of the course or an address.
 
 QString pdfText(const QString &pdf)
 {
@@ -180,6 +197,13 @@ public:
              {"Files/Blank.DOC", "Files/Manual.pdf", "Files/exercises.zip", "Files/lesson.avi",
               "Files/scan.djvu", "Files/setup.exe", "Files/movie.swf", "Images/scheme.wmf"})
             valid_ = valid_ && write(QString::fromLatin1(file), QString::fromLatin1(file));
+        // A frame of a frameset, with links out of the course and to a file.
+        valid_ = valid_
+            && write(u"HTM/frame.htm"_s,
+                     page(u"frame"_s,
+                          uR"(<p><a id="out" href="%1">Сайт</a></p>
+                              <p><a id="doc" href="../Files/Blank.DOC">Бланк</a></p>)"_s.arg(
+                              u"http://127.0.0.1:9/from-frame"_s)));
         // Beside the course, not in it, in a case no link names it by.
         QFile outside(root_.path() + u"/secret.htm"_s);
         valid_ = valid_ && outside.open(QIODevice::WriteOnly)
@@ -360,7 +384,7 @@ private slots:
         QTest::addColumn<QString>("body");
         QTest::addColumn<QString>("script");
         QTest::addColumn<QString>("click");  // a selector, or empty for no click
-        QTest::addColumn<QString>("opened"); // the file given to the opener, if any
+        QTest::addColumn<QString>("opened"); // the file or address given to the opener, if any
         QTest::addColumn<QString>("note");   // what the line under the page says, if anything
 
         const QString link = uR"(<a id="go" href="%1">Файл</a>)"_s;
@@ -394,6 +418,13 @@ private slots:
             << uR"(document.getElementById('go').addEventListener('click', e => {
                    e.preventDefault(); location.href = '../Files/Blank.DOC'; });)"_s
             << u"#go"_s << QString() << QString();
+        const QString frame
+            = uR"(<iframe id="f" src="frame.htm" style="width: 500px; height: 150px"></iframe>)"_s;
+        QTest::newRow("link out of the course in a frame")
+            << frame << QString() << u"#f >> #out"_s << u"http://127.0.0.1:9/from-frame"_s
+            << QString();
+        QTest::newRow("link to a file in a frame")
+            << frame << QString() << u"#f >> #doc"_s << u"Files/Blank.DOC"_s << QString();
         QTest::newRow("mailto without a mail program")
             << link.arg(u"mailto:teacher@example.org"_s) << QString() << u"#go"_s << QString()
             << u"почтовой программы"_s;
@@ -409,18 +440,20 @@ private slots:
         QFETCH(QString, click);
         QFETCH(QString, opened);
         QFETCH(QString, note);
+        const QStringList calls = opened.isEmpty() ? QStringList()
+            : opened.contains(u':')                ? QStringList{opened}
+                                                   : QStringList{fileUrl(course_.file(opened))};
 
         const QList<Gui::ModalDialog> boxes = Gui::closeModalDialogsDuring([&] {
             QVERIFY(showProbe(body, script + u"report('ready');"_s));
             QTRY_COMPARE_WITH_TIMEOUT(view()->title(), u"result:ready"_s, 15000);
+            // Once the element is there (a placeholder, a frame's link comes later).
             if (!click.isEmpty()) {
-                QTRY_VERIFY_WITH_TIMEOUT(
-                    runScript(u"!!document.querySelector('%1')"_s.arg(click)).toBool(), 10000);
+                QTRY_COMPARE_WITH_TIMEOUT(pointOf(click).size(), 2, 10000);
                 QVERIFY(clickElement(click));
             }
             if (!opened.isEmpty()) {
-                QTRY_COMPARE_WITH_TIMEOUT(openerCalls(), QStringList{fileUrl(course_.file(opened))},
-                                          10000);
+                QTRY_COMPARE_WITH_TIMEOUT(openerCalls(), calls, 10000);
             } else if (!note.isEmpty()) {
                 QTRY_VERIFY_WITH_TIMEOUT(Form1->Browser()->Refusal() != nullptr, 10000);
                 QVERIFY2(Form1->Browser()->Refusal()->text().contains(note),
@@ -433,8 +466,7 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         QVERIFY2(boxes.isEmpty(), qPrintable(boxes.value(0).text));
-        QCOMPARE(openerCalls(),
-                 opened.isEmpty() ? QStringList() : QStringList{fileUrl(course_.file(opened))});
+        QCOMPARE(openerCalls(), calls);
         // The page stays.
         QCOMPARE(view()->title(), u"result:ready"_s);
         QVERIFY(Form1->Browser()->Note() == nullptr);
