@@ -35,12 +35,12 @@ class QWebEngineView;
 //   scheme) is refused with a note. http, https and mailto addresses leave the
 //   page area for the desktop's browser or mail program only on the user's
 //   own click on a link to that very address: the link under the mouse when
-//   the button went down (or the focused link when Enter was pressed) is asked
-//   for by a script of the program's own, which the page cannot see, and the
-//   navigation goes out only when it asks for that link's address within a
-//   moment of the press. A script, a redirect, a timer or a page-wide click
-//   handler navigates to an address of its own, or without a press, and is
-//   refused with a note.
+//   the button went down, in the page or in one of its frames (or the focused
+//   link when Enter was pressed) is asked for by a script of the program's
+//   own, which the page cannot see, and the navigation goes out only when it
+//   asks for that link's address within a moment of the press. A script, a
+//   redirect, a timer or a page-wide click handler navigates to an address of
+//   its own, or without a press, and is refused with a note.
 // - Names inside the course folder are matched as on Windows, where courses
 //   were made: a page, a link or a picture whose name differs from the file's
 //   only in case is the file (CourseNames says how, and that this never leads
