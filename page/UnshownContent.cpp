@@ -175,6 +175,7 @@ function scan() {
     }
 }
 
+if (!document.documentElement) return;
 scan();
 var pending = false;
 new MutationObserver(function () {
