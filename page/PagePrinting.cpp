@@ -37,6 +37,8 @@ void PagePrinting::OpenDialog()
     QWidget *window = view_->window();
     if (dialog_ || !view_->isVisible() || window->testAttribute(Qt::WA_DontShowOnScreen))
         return;
+    // The name a PDF file is offered under.
+    printer_->setDocName(view_->title());
     auto *dialog = new QPrintDialog(printer_.get(), window);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(u"Печать страницы"_s);

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -236,6 +237,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(course_.isValid());
+        filesAtStart_ = filesUnder(course_.path());
         cwd_ = std::make_unique<CurrentDirectory>(course_.path());
         QVERIFY(cwd_->ok());
         // The first page is Anot.htm in HTM/, asked for as htm/anot.htm.
@@ -251,6 +253,8 @@ private slots:
         QCOMPARE(view()->title(), u"W:anot"_s);
         QVERIFY(MainWindow::AnswersKept());
         cwd_.reset();
+        // Printing, opening and showing wrote nothing into the course folder.
+        QCOMPARE(filesUnder(course_.path()), filesAtStart_);
     }
 
     void init() { startOpenerLog(); }
@@ -713,7 +717,20 @@ private:
             && MainWindow::ClickEntryAndWait(ProbeEntry);
     }
 
+    static QStringList filesUnder(const QString &folder)
+    {
+        QStringList files;
+        QDirIterator it(folder,
+                        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files.append(it.next());
+        files.sort();
+        return files;
+    }
+
     WindowsCourse course_;
+    QStringList filesAtStart_;
     std::unique_ptr<CurrentDirectory> cwd_;
 };
 
