@@ -129,6 +129,7 @@ void PageBoundary::SetCoursePage(const QString &pagePath)
     folder.cdUp();
     const QString canonical = folder.canonicalPath();
     const QString chosen = canonical.isEmpty() ? QDir::cleanPath(folder.absolutePath()) : canonical;
+    offered_.clear();
     QMutexLocker lock(&folderLock_);
     // The listings the names were matched against are kept while the course is.
     if (chosen != folder_ || !names_)
@@ -204,10 +205,14 @@ void PageBoundary::interceptRequest(QWebEngineUrlRequestInfo &info)
     info.block(true);
 }
 
-void PageBoundary::OfferFile(const QUrl &url)
+bool PageBoundary::OfferFile(const QUrl &url)
 {
-    if (MayRead(url))
-        leaveOnUserClick(url, Leave::CourseFile);
+    if (!MayRead(url))
+        return false;
+    const bool again = offered_.contains(url);
+    offered_.insert(url);
+    leaveOnUserClick(url, Leave::CourseFile);
+    return again;
 }
 
 bool PageBoundary::AcceptNavigation(const QUrl &url, QWebEnginePage::NavigationType type,

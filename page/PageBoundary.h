@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QMutex>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QUrl>
 #include <QWebEnginePage>
@@ -84,7 +85,10 @@ public:
     bool HasPageFolder() const;
 
     // A file of the course the view cannot show, offered for saving instead.
-    void OfferFile(const QUrl &url);
+    // True when a page offered the same file before since the section was
+    // chosen: once is a page showing its videos, again and again is a page
+    // that keeps asking.
+    bool OfferFile(const QUrl &url);
 
     // Tells the user of something a page was refused elsewhere.
     void Refuse(const QString &note) { emit Refused(note); }
@@ -120,6 +124,7 @@ private:
     bool linkKnown_ = false;
     QUrl link_;
     QUrl pressPage_; // the page shown at the press
-    QUrl waiting_;   // an address to leave for, asked for before the link was known
+    QSet<QUrl> offered_;
+    QUrl waiting_; // an address to leave for, asked for before the link was known
     Leave waitingKind_ = Leave::Outside;
 };

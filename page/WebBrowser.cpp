@@ -348,7 +348,8 @@ void TWebBrowser::refuseDownload(QWebEngineDownloadRequest *download)
         return;
     // A file of the course is the user's to open, never a box to answer.
     if (boundary_->MayRead(download->url())) {
-        boundary_->OfferFile(download->url());
+        if (boundary_->OfferFile(download->url()))
+            pageAsked();
         return;
     }
     pageAsked();
