@@ -2,12 +2,17 @@
 
 #include "PageBoundary.h"
 #include "PageNotes.h"
+#include "UnshownContent.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
+#include <QWebEngineNewWindowRequest>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 
 using namespace Qt::StringLiterals;
@@ -32,6 +37,10 @@ void nameActions(QWebEnginePage &page)
     };
     for (const auto &[action, text] : names)
         page.action(action)->setText(text);
+    // Shown in the menu; PageKeys makes them work in the window.
+    page.action(QWebEnginePage::Back)->setShortcut(QKeySequence(Qt::AltModifier | Qt::Key_Left));
+    page.action(QWebEnginePage::Forward)
+        ->setShortcut(QKeySequence(Qt::AltModifier | Qt::Key_Right));
 }
 
 } // namespace
@@ -41,6 +50,35 @@ CoursePage::CoursePage(QWebEngineProfile *profile, PageBoundary *boundary, QObje
     , boundary_(boundary)
 {
     nameActions(*this);
+    scripts().insert(UnshownContent::Script());
+    // Left unanswered, the request goes on to createWindow, which counts it.
+    connect(this, &QWebEnginePage::newWindowRequested, this,
+            [this](QWebEngineNewWindowRequest &request) {
+                const QUrl url = request.requestedUrl();
+                const bool clicked = request.isUserInitiated();
+                // Not from inside the engine's call.
+                QTimer::singleShot(0, this, [this, url, clicked] { showInstead(url, clicked); });
+            });
+}
+
+// A page of the course asked for in a window of its own is shown here, where
+// Back returns to the page that asked; any other address is judged as a link
+// followed in this page.
+void CoursePage::showInstead(const QUrl &url, bool clicked)
+{
+    if (retired_ || url.isEmpty() || url.scheme() == "about"_L1)
+        return;
+    if (!url.isLocalFile() || !boundary_->MayRead(url)) {
+        boundary_->AcceptNavigation(url, NavigationTypeLinkClicked, true);
+        return;
+    }
+    // A page opened so as the page that asked loads would come back each time
+    // the user went back to that page.
+    if (!clicked) {
+        boundary_->Refuse(PageNotes::WindowWithoutClick(QFileInfo(url.toLocalFile()).fileName()));
+        return;
+    }
+    load(url);
 }
 
 void CoursePage::Retire()

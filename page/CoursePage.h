@@ -15,6 +15,10 @@ class QDialog;
 // for each answer inside a nested event loop, so a page object with an open
 // dialog is never deleted under it: Retire() closes the dialog and the object
 // goes once the dialog has returned to the engine.
+//
+// A page opens no windows: a page of the course it asks for in one on the
+// user's click (a link with target="_blank", window.open) is shown in its
+// place, and one it asks for by itself is not shown.
 class CoursePage final : public QWebEnginePage
 {
     Q_OBJECT
@@ -52,6 +56,7 @@ protected:
     QWebEnginePage *createWindow(WebWindowType type) override;
 
 private:
+    void showInstead(const QUrl &url, bool clicked);
     QWidget *dialogParent() const;
     // Runs dialog modally; false when it was not shown or not accepted.
     bool runDialog(QDialog &dialog);

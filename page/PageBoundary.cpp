@@ -1,5 +1,7 @@
 #include "PageBoundary.h"
 
+#include "CourseNames.h"
+#include "PageAttachments.h"
 #include "PageNotes.h"
 
 #include <QDesktopServices>
@@ -39,16 +41,31 @@ bool isOutsideScheme(const QString &scheme)
 // button's release, a moment later; far longer than that is some script's.
 constexpr qint64 UserClickMs = 1500;
 
-// The link under a point of the page, or the focused one. The program's own
-// script world: the page's scripts can neither see this nor change what it
-// finds in advance, and the link is taken as it was when the button went down.
+// The link under a point of the page, or the focused one, looked for down
+// through the frames of the course's framesets. The program's own script
+// world: the page's scripts can neither see this nor change what it finds in
+// advance, and the link is taken as it was when the button went down.
 const QString LinkAtPoint = uR"((function (x, y) {
-    var e = document.elementFromPoint(x, y);
+    var d = document, e = null;
+    for (var depth = 0; d && depth < 8; ++depth) {
+        e = d.elementFromPoint(x, y);
+        if (!e || (e.tagName !== 'IFRAME' && e.tagName !== 'FRAME')) break;
+        var r = e.getBoundingClientRect();
+        x -= r.left + e.clientLeft;
+        y -= r.top + e.clientTop;
+        try { d = e.contentDocument; } catch (error) { d = null; }
+    }
     var a = e && e.closest ? e.closest('a[href], area[href]') : null;
     return a ? a.href : '';
 })(%1, %2))"_s;
 const QString FocusedLink = uR"((function () {
     var e = document.activeElement;
+    for (var depth = 0; e && (e.tagName === 'IFRAME' || e.tagName === 'FRAME') && depth < 8;
+         ++depth) {
+        var d = null;
+        try { d = e.contentDocument; } catch (error) {}
+        e = d ? d.activeElement : null;
+    }
     var a = e && e.closest ? e.closest('a[href], area[href]') : null;
     return a ? a.href : '';
 })())"_s;
@@ -89,6 +106,9 @@ PageBoundary::PageBoundary(QWebEngineProfile *profile, QWebEngineView *view)
     settings->setAttribute(QWebEngineSettings::JavascriptCanPaste, false);
     settings->setAttribute(QWebEngineSettings::AllowRunningInsecureContent, false);
     settings->setAttribute(QWebEngineSettings::ScreenCaptureEnabled, false);
+    // A course's PDF manual goes to the desktop's reader like its other files,
+    // which prints and searches it, rather than over the page.
+    settings->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
     // Addresses of unknown kinds come to AcceptNavigation, which refuses them
     // all and says so; the engine's own policies would drop some unseen and
     // hand others to the desktop without asking.
@@ -108,8 +128,37 @@ void PageBoundary::SetCoursePage(const QString &pagePath)
     QDir folder = QFileInfo(pagePath).absoluteDir();
     folder.cdUp();
     const QString canonical = folder.canonicalPath();
+    const QString chosen = canonical.isEmpty() ? QDir::cleanPath(folder.absolutePath()) : canonical;
+    offered_.clear();
     QMutexLocker lock(&folderLock_);
-    folder_ = canonical.isEmpty() ? QDir::cleanPath(folder.absolutePath()) : canonical;
+    // The listings the names were matched against are kept while the course is.
+    if (chosen != folder_ || !names_)
+        names_ = std::make_shared<const CourseNames>(chosen);
+    folder_ = chosen;
+}
+
+std::shared_ptr<const CourseNames> PageBoundary::names() const
+{
+    QMutexLocker lock(&folderLock_);
+    return names_;
+}
+
+QString PageBoundary::FindInCourse(const QString &path) const
+{
+    const std::shared_ptr<const CourseNames> names = this->names();
+    if (!names || QFileInfo::exists(path))
+        return path;
+    const CourseNames::Found found = names->FindLocal(QFileInfo(path).absoluteFilePath());
+    return found.Exists() ? found.path : path;
+}
+
+bool PageBoundary::HasPageFolder() const
+{
+    const std::shared_ptr<const CourseNames> names = this->names();
+    if (!names)
+        return false;
+    const CourseNames::Found htm = names->Find(u"htm");
+    return htm.Exists() && QFileInfo(htm.path).isDir();
 }
 
 QString PageBoundary::CourseFolder() const
@@ -137,10 +186,33 @@ void PageBoundary::interceptRequest(QWebEngineUrlRequestInfo &info)
 {
     const QUrl url = info.requestUrl();
     const QString scheme = url.scheme();
-    if (scheme == "file"_L1 ? MayRead(url) : isOwnScheme(scheme))
+    if (scheme == "file"_L1 && MayRead(url)) {
+        // A name in another case than the file's is sent on to the file.
+        const QString path = url.toLocalFile();
+        const QString found = FindInCourse(path);
+        if (found != path) {
+            QUrl onDisk = QUrl::fromLocalFile(found);
+            onDisk.setQuery(url.query(QUrl::FullyEncoded), QUrl::StrictMode);
+            onDisk.setFragment(url.fragment(QUrl::FullyEncoded), QUrl::StrictMode);
+            qCDebug(lcBoundary) << "matched" << path << "as" << found;
+            info.redirect(onDisk);
+        }
+        return;
+    }
+    if (scheme != "file"_L1 && isOwnScheme(scheme))
         return;
     qCDebug(lcBoundary) << "refused request" << info.resourceType() << url.toDisplayString();
     info.block(true);
+}
+
+bool PageBoundary::OfferFile(const QUrl &url)
+{
+    if (!MayRead(url))
+        return false;
+    const bool again = offered_.contains(url);
+    offered_.insert(url);
+    leaveOnUserClick(url, Leave::CourseFile);
+    return again;
 }
 
 bool PageBoundary::AcceptNavigation(const QUrl &url, QWebEnginePage::NavigationType type,
@@ -154,9 +226,10 @@ bool PageBoundary::AcceptNavigation(const QUrl &url, QWebEnginePage::NavigationT
         emit Refused(PageNotes::OutsideCourse(url.toLocalFile()));
     else if (!isOutsideScheme(scheme))
         emit Refused(PageNotes::UnknownScheme(url.toDisplayString()));
-    else if (isMainFrame)
-        leaveOnUserClick(url);
-    // A frame inside the page showing an outside address is only not shown.
+    else if (isMainFrame || type == QWebEnginePage::NavigationTypeLinkClicked)
+        leaveOnUserClick(url, Leave::Outside);
+    // A frame inside the page showing an outside address by itself is only not
+    // shown; a link followed in a frame of a frameset leaves as any other.
     return false;
 }
 
@@ -187,7 +260,8 @@ bool PageBoundary::eventFilter(QObject *watched, QEvent *event)
             pressed_.start();
     } else if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        // Space presses a focused button as Enter does.
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)
             askForLink(FocusedLink);
     }
     return false;
@@ -201,6 +275,7 @@ void PageBoundary::askForLink(const QString &script)
     pressed_.start();
     linkKnown_ = false;
     link_.clear();
+    pressPage_ = page->url();
     waiting_.clear();
     const quint64 press = ++press_;
     page->runJavaScript(script, QWebEngineScript::ApplicationWorld,
@@ -213,13 +288,19 @@ void PageBoundary::askForLink(const QString &script)
                         });
 }
 
-void PageBoundary::leaveOnUserClick(const QUrl &url)
+void PageBoundary::leaveOnUserClick(const QUrl &url, Leave kind)
 {
     if (!pressed_.isValid() || pressed_.elapsed() > UserClickMs) {
-        emit Refused(PageNotes::LeavingWithoutClick(url.toDisplayString()));
+        // A file offered as a page loads (a video in an embed) is the page's
+        // doing: the placeholder in its place says enough.
+        if (kind == Leave::Outside)
+            emit Refused(PageNotes::LeavingWithoutClick(url.toDisplayString()));
+        else
+            qCDebug(lcBoundary) << "file offered without a click" << url.toDisplayString();
         return;
     }
     waiting_ = url;
+    waitingKind_ = kind;
     if (linkKnown_)
         decideWaiting();
 }
@@ -229,19 +310,63 @@ void PageBoundary::decideWaiting()
     if (waiting_.isEmpty())
         return;
     const QUrl url = std::exchange(waiting_, QUrl());
+    const Leave kind = waitingKind_;
     // One press lets one address out.
     pressed_.invalidate();
-    if (url.adjusted(QUrl::NormalizePathSegments) != link_.adjusted(QUrl::NormalizePathSegments)) {
-        emit Refused(PageNotes::LeavingWithoutClick(url.toDisplayString()));
+    const auto address = [this](const QUrl &address) {
+        // A file is the same whatever case a link names it in.
+        if (address.isLocalFile())
+            return QUrl::fromLocalFile(FindInCourse(QDir::cleanPath(address.toLocalFile())));
+        return address.adjusted(QUrl::NormalizePathSegments);
+    };
+    const bool onLink = address(url) == address(link_);
+    // A course's own button leads to its files by a script; a press on it is
+    // on no link, and its page is still the one shown.
+    const bool onButton = kind == Leave::CourseFile && link_.isEmpty() && view_->page()
+        && view_->page()->url() == pressPage_;
+    if (!onLink && !onButton) {
+        if (kind == Leave::Outside)
+            emit Refused(PageNotes::LeavingWithoutClick(url.toDisplayString()));
+        else
+            qCDebug(lcBoundary) << "file offered, not the one clicked" << url.toDisplayString();
         return;
     }
     // Not from inside the engine's request.
-    QTimer::singleShot(0, this, [this, url] { open(url); });
+    QTimer::singleShot(0, this, [this, url, kind] {
+        if (kind == Leave::Outside)
+            open(url);
+        else
+            openFile(url);
+    });
 }
 
 void PageBoundary::open(const QUrl &url)
 {
     qCDebug(lcBoundary) << "leaving for" << url.toDisplayString();
+    // Without a mail program the desktop's opener fails unseen or hands the
+    // address to a web browser; the user is told instead. Web addresses have
+    // the opener's own fallbacks, which find a browser where one is.
+    if (url.scheme() == "mailto"_L1 && !PageAttachments::DesktopHasProgramForScheme(u"mailto"_s)) {
+        emit Refused(PageNotes::NoMailProgram(url.path()));
+        return;
+    }
     if (!QDesktopServices::openUrl(url))
         emit Refused(PageNotes::NoProgramFor(url.toDisplayString()));
+}
+
+void PageBoundary::openFile(const QUrl &url)
+{
+    const QString path = FindInCourse(QDir::cleanPath(url.toLocalFile()));
+    const QString name = QFileInfo(path).fileName();
+    qCDebug(lcBoundary) << "opening" << path;
+    if (PageAttachments::IsProgram(path)) {
+        emit Refused(PageNotes::ProgramFileNotStarted(name));
+        return;
+    }
+    // The desktop's opener answers at once whether or not it finds a program,
+    // and may then fall back on the web browser; asking first is what tells
+    // the user the truth.
+    if (!PageAttachments::DesktopHasProgramFor(path)
+        || !QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        emit Refused(PageNotes::NoProgramForFile(name));
 }

@@ -4,11 +4,15 @@
 #include <QElapsedTimer>
 #include <QMutex>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineUrlRequestInterceptor>
 
+#include <memory>
+
+class CourseNames;
 class QWebEngineProfile;
 class QWebEngineView;
 
@@ -32,12 +36,23 @@ class QWebEngineView;
 //   scheme) is refused with a note. http, https and mailto addresses leave the
 //   page area for the desktop's browser or mail program only on the user's
 //   own click on a link to that very address: the link under the mouse when
-//   the button went down (or the focused link when Enter was pressed) is asked
-//   for by a script of the program's own, which the page cannot see, and the
-//   navigation goes out only when it asks for that link's address within a
-//   moment of the press. A script, a redirect, a timer or a page-wide click
-//   handler navigates to an address of its own, or without a press, and is
-//   refused with a note.
+//   the button went down, in the page or in one of its frames (or the focused
+//   link when Enter was pressed) is asked for by a script of the program's
+//   own, which the page cannot see, and the navigation goes out only when it
+//   asks for that link's address within a moment of the press. A script, a
+//   redirect, a timer or a page-wide click handler navigates to an address of
+//   its own, or without a press, and is refused with a note.
+// - Names inside the course folder are matched as on Windows, where courses
+//   were made: a page, a link or a picture whose name differs from the file's
+//   only in case is the file (CourseNames says how, and that this never leads
+//   outside the folder).
+// - A file of the course the view cannot show (a report form, a manual, a
+//   video) opens in the desktop's program for it, on the user's click only:
+//   on a link to that very file, or on something that is no link at all (a
+//   course's button) while its page is still shown. A page's script alone, or
+//   a page that starts a download as it loads, opens nothing and is refused
+//   without a box. Programs, scripts and desktop shortcuts in the course are
+//   never started.
 class PageBoundary final : public QWebEngineUrlRequestInterceptor
 {
     Q_OBJECT
@@ -62,6 +77,22 @@ public:
     // A page's own navigation: true lets it happen in the page area.
     bool AcceptNavigation(const QUrl &url, QWebEnginePage::NavigationType type, bool isMainFrame);
 
+    // The file a local path names inside the course, whatever the case of its
+    // names; path itself when it exists as given, is outside the course or is
+    // nowhere.
+    QString FindInCourse(const QString &path) const;
+    // Whether the course folder holds an htm folder in any case of its name.
+    bool HasPageFolder() const;
+
+    // A file of the course the view cannot show, offered for saving instead.
+    // True when a page offered the same file before since the section was
+    // chosen: once is a page showing its videos, again and again is a page
+    // that keeps asking.
+    bool OfferFile(const QUrl &url);
+
+    // Tells the user of something a page was refused elsewhere.
+    void Refuse(const QString &note) { emit Refused(note); }
+
     void interceptRequest(QWebEngineUrlRequestInfo &info) override;
 
 signals:
@@ -72,19 +103,28 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // What an address leaves the page area for.
+    enum class Leave { Outside, CourseFile };
+
+    std::shared_ptr<const CourseNames> names() const;
     void askForLink(const QString &script);
-    void leaveOnUserClick(const QUrl &url);
+    void leaveOnUserClick(const QUrl &url, Leave kind);
     void decideWaiting();
     void open(const QUrl &url);
+    void openFile(const QUrl &url);
 
     QWebEngineView *view_;
-    mutable QMutex folderLock_; // the engine may ask from a thread of its own
-    QString folder_;            // canonical; empty until a page is chosen
+    mutable QMutex folderLock_;                // the engine may ask from a thread of its own
+    QString folder_;                           // canonical; empty until a page is chosen
+    std::shared_ptr<const CourseNames> names_; // of folder_
 
     // The user's last press on the page and the link it was on.
     QElapsedTimer pressed_;
     quint64 press_ = 0;
     bool linkKnown_ = false;
     QUrl link_;
+    QUrl pressPage_; // the page shown at the press
+    QSet<QUrl> offered_;
     QUrl waiting_; // an address to leave for, asked for before the link was known
+    Leave waitingKind_ = Leave::Outside;
 };

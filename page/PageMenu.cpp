@@ -7,7 +7,7 @@
 
 using Request = QWebEngineContextMenuRequest;
 
-PageMenu::PageMenu(QWebEngineView *view, const PageZoom &zoom)
+PageMenu::PageMenu(QWebEngineView *view, const PageZoom &zoom, QAction *print)
     : QMenu(view)
 {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -38,4 +38,6 @@ PageMenu::PageMenu(QWebEngineView *view, const PageZoom &zoom)
     addAction(zoom.ZoomInAction());
     addAction(zoom.ZoomOutAction());
     addAction(zoom.ResetAction());
+    addSeparator();
+    addAction(print);
 }

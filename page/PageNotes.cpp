@@ -25,18 +25,26 @@ QString DialogTitle()
     return u"Тальверин"_s;
 }
 
-QString MissingPageHtml(const QString &file)
+QString MissingPageHtml(const QString &file, const QString &courseFolder, bool htmFound)
 {
-    return QStringLiteral(
-               "<!DOCTYPE html><html lang=\"ru\"><head><meta charset=\"utf-8\">"
-               "<title>Страница не найдена</title></head>"
-               "<body style=\"font-family: sans-serif; margin: 2em; line-height: 1.5\">"
-               "<h1 style=\"font-size: 1.4em\">Страница не найдена</h1>"
-               "<p>Файл <code>%1</code> не существует.</p>"
-               "<p>Программа берёт страницы курса из папки <code>htm</code> в той папке, "
-               "из которой она запущена. Запустите программу из папки курса.</p>"
-               "</body></html>")
-        .arg(file.toHtmlEscaped());
+    // Started in the right folder, the page itself is what is missing: a course
+    // copied in part, or a page renamed. Otherwise the program was started
+    // somewhere else.
+    const QString advice = htmFound
+        ? u"<p>Папка курса <code>%1</code> найдена, и в ней есть папка <code>htm</code>, "
+          u"но этой страницы в ней нет ни под этим именем, ни под тем же именем другими "
+          u"буквами (прописными или строчными). Похоже, курс скопирован не полностью: "
+          u"скопируйте его ещё раз или обратитесь к автору курса.</p>"_s
+        : u"<p>Программа берёт страницы курса из папки <code>htm</code> в той папке, из "
+          u"которой она запущена (<code>%1</code>), но такой папки там нет. Запустите "
+          u"программу из папки курса.</p>"_s;
+    return QStringLiteral("<!DOCTYPE html><html lang=\"ru\"><head><meta charset=\"utf-8\">"
+                          "<title>Страница не найдена</title></head>"
+                          "<body style=\"font-family: sans-serif; margin: 2em; line-height: 1.5\">"
+                          "<h1 style=\"font-size: 1.4em\">Страница не найдена</h1>"
+                          "<p>Файл <code>%1</code> не существует.</p>%2"
+                          "</body></html>")
+        .arg(file.toHtmlEscaped(), advice.arg(courseFolder.toHtmlEscaped()));
 }
 
 QString UnresponsiveNote()
@@ -103,6 +111,35 @@ QString NoProgramFor(const QString &address)
 {
     return u"Не удалось открыть «%1»: для таких адресов на этом компьютере нет программы."_s.arg(
         shortAddress(address));
+}
+
+QString NoMailProgram(const QString &mailAddress)
+{
+    return u"Письмо на адрес «%1» не начато: на этом компьютере нет почтовой программы."_s.arg(
+        shortAddress(mailAddress));
+}
+
+QString WindowWithoutClick(const QString &fileName)
+{
+    return u"Страница «%1» не открыта: страница может открыть другую в новом окне только по "
+           u"вашему щелчку."_s.arg(shortAddress(fileName));
+}
+
+QString NoProgramForFile(const QString &fileName)
+{
+    return u"Файл «%1» не открыт: для файлов такого типа на этом компьютере нет программы."_s.arg(
+        shortAddress(fileName));
+}
+
+QString ProgramFileNotStarted(const QString &fileName)
+{
+    return u"Файл «%1» — это программа или ярлык; программа курса не запускает программы "
+           u"по ссылкам страниц."_s.arg(shortAddress(fileName));
+}
+
+QString PrintFailed()
+{
+    return u"Страницу не удалось напечатать."_s;
 }
 
 QString AskingPageNote()

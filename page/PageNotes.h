@@ -9,8 +9,10 @@ namespace PageNotes {
 // The title of the program's own message boxes about pages.
 QString DialogTitle();
 
-// A page of its own for a course page file that does not exist.
-QString MissingPageHtml(const QString &file);
+// A page of its own for a course page file that does not exist in any case
+// of its name. courseFolder is where the htm folder was looked for, and
+// htmFound whether it is there.
+QString MissingPageHtml(const QString &file, const QString &courseFolder, bool htmFound);
 
 // The note shown instead of a page whose script runs without end.
 QString UnresponsiveNote();
@@ -32,6 +34,15 @@ QString OutsideCourse(const QString &file);
 QString UnknownScheme(const QString &address);
 QString LeavingWithoutClick(const QString &address);
 QString NoProgramFor(const QString &address);
+QString NoMailProgram(const QString &mailAddress);
+QString WindowWithoutClick(const QString &fileName);
+
+// Short notes under the page about a file of the course a link leads to.
+QString NoProgramForFile(const QString &fileName);
+QString ProgramFileNotStarted(const QString &fileName);
+
+// Said when printing the page failed.
+QString PrintFailed();
 
 // The note shown instead of a page that asked for boxes, files or windows
 // again and again.

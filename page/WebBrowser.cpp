@@ -3,10 +3,12 @@
 #include "CoursePage.h"
 #include "FindBar.h"
 #include "PageBoundary.h"
+#include "PageKeys.h"
 #include "PageLife.h"
 #include "PageMenu.h"
 #include "PageNotes.h"
 #include "PagePath.h"
+#include "PagePrinting.h"
 #include "PageZoom.h"
 
 #include <QAction>
@@ -52,6 +54,7 @@ TWebBrowser::TWebBrowser(QWidget *parent)
     , zoom_(new PageZoom(view_, this))
     , findBar_(new FindBar(this))
     , life_(new PageLife(profile_, boundary_, this))
+    , printing_(new PagePrinting(view_, this))
 {
     profile_->setHttpAcceptLanguage(u"ru"_s);
     connect(profile_, &QWebEngineProfile::downloadRequested, this, &TWebBrowser::refuseDownload);
@@ -118,6 +121,17 @@ TWebBrowser::TWebBrowser(QWidget *parent)
     connect(find, &QAction::triggered, findBar_, &FindBar::Open);
     connect(findBar_, &FindBar::Closed, view_, [this] { view_->setFocus(Qt::OtherFocusReason); });
 
+    new PageKeys(view_, this);
+    connect(view_, &QWebEngineView::printRequested, this, [this] {
+        pageAsked();
+        if (!Note())
+            printing_->OpenDialog();
+    });
+    connect(printing_, &PagePrinting::Finished, this, [this](bool ok) {
+        if (!ok)
+            showRefusal(PageNotes::PrintFailed());
+    });
+
     view_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(view_, &QWidget::customContextMenuRequested, this, &TWebBrowser::showPageMenu);
 }
@@ -149,7 +163,7 @@ void TWebBrowser::Navigate(const QString &pagePath)
     asks_.clear();
     dialogMs_ = 0;
     pageClock_.start();
-    pagePath_ = pagePath;
+    pagePath_ = boundary_->FindInCourse(pagePath);
     stack_->setCurrentWidget(view_);
     life_->Show(PageUrl(pagePath));
 }
@@ -168,6 +182,8 @@ QLabel *TWebBrowser::Refusal() const
 // what it asks for.
 void TWebBrowser::takePage(CoursePage *page)
 {
+    connect(page, &QWebEnginePage::loadFinished, this,
+            [this, page](bool ok) { explainFailedLoad(page, ok); });
     connect(page, &CoursePage::DialogOpened, this, [this, page] {
         if (page == life_->Page())
             dialogClock_.start();
@@ -201,20 +217,19 @@ void TWebBrowser::showNote(const QString &richText)
 
 void TWebBrowser::chosenPageShown(bool ok)
 {
-    const QUrl url = PageUrl(pagePath_);
+    // Back and forward retrace only the links followed since the section was
+    // chosen: going back across sections would show one section's page while
+    // the tree has another one chosen. A page object kept for the next section
+    // still holds the pages before it.
+    CoursePage *page = life_->Page();
     if (ok) {
-        // Back and forward retrace only the links followed since the section
-        // was chosen: going back across sections would show one section's page
-        // while the tree has another one chosen. A page object kept for the
-        // next section still holds the pages before it.
-        life_->Page()->history()->clear();
+        page->history()->clear();
         return;
     }
-    // A missing page is the usual sign of a program started outside the
-    // course's folder; say so instead of showing the engine's bare error.
+    // A missing chosen page is followed by its note, which goes the same way.
+    const QUrl url = PageUrl(pagePath_);
     if (!url.isLocalFile() || QFileInfo::exists(url.toLocalFile()))
         return;
-    CoursePage *page = life_->Page();
     connect(
         page, &QWebEnginePage::loadFinished, this,
         [this, page] {
@@ -222,7 +237,19 @@ void TWebBrowser::chosenPageShown(bool ok)
                 page->history()->clear();
         },
         Qt::SingleShotConnection);
-    page->setHtml(PageNotes::MissingPageHtml(url.toLocalFile()), url);
+}
+
+void TWebBrowser::explainFailedLoad(CoursePage *page, bool ok)
+{
+    // A missing page is the usual sign of a program started outside the
+    // course's folder, or of a course copied in part; say which instead of
+    // showing the engine's bare error, for a section and for a link alike.
+    const QUrl failed = page == life_->Page() ? page->url() : QUrl();
+    if (ok || !failed.isLocalFile() || QFileInfo::exists(failed.toLocalFile()))
+        return;
+    page->setHtml(PageNotes::MissingPageHtml(failed.toLocalFile(), boundary_->CourseFolder(),
+                                             boundary_->HasPageFolder()),
+                  failed);
 }
 
 void TWebBrowser::stopPage(const QString &note)
@@ -237,6 +264,12 @@ void TWebBrowser::refuseDownload(QWebEngineDownloadRequest *download)
     download->cancel();
     if (!life_->Page() || download->page() != life_->Page())
         return;
+    // A file of the course is the user's to open, never a box to answer.
+    if (boundary_->MayRead(download->url())) {
+        if (boundary_->OfferFile(download->url()))
+            pageAsked();
+        return;
+    }
     pageAsked();
     // One box until the student has read it; it goes with its page.
     if (downloadBox_)
@@ -292,5 +325,5 @@ bool TWebBrowser::eventFilter(QObject *watched, QEvent *event)
 
 void TWebBrowser::showPageMenu(const QPoint &position)
 {
-    (new PageMenu(view_, *zoom_))->popup(view_->mapToGlobal(position));
+    (new PageMenu(view_, *zoom_, printing_->PrintAction()))->popup(view_->mapToGlobal(position));
 }

@@ -9,6 +9,7 @@ class CoursePage;
 class FindBar;
 class PageBoundary;
 class PageLife;
+class PagePrinting;
 class QMessageBox;
 class PageZoom;
 class QLabel;
@@ -52,6 +53,7 @@ public:
     QLabel *Refusal() const;
 
     const PageBoundary *Boundary() const { return boundary_; }
+    PagePrinting *Printing() const { return printing_; }
 
 signals:
     // A page could not be shown; the text is for the error report.
@@ -68,6 +70,7 @@ private:
     void takePage(CoursePage *page);
     void showNote(const QString &richText);
     void chosenPageShown(bool ok);
+    void explainFailedLoad(CoursePage *page, bool ok);
     void stopPage(const QString &note);
     void refuseDownload(QWebEngineDownloadRequest *download);
     void showRefusal(const QString &text);
@@ -88,6 +91,7 @@ private:
     PageZoom *zoom_;
     FindBar *findBar_;
     PageLife *life_;
+    PagePrinting *printing_;
     QString pagePath_; // the page the student chose last
 
     // What the page asked for since its section was chosen, on a clock that

@@ -23,6 +23,8 @@ packages=(
     qt6-webengine-dev libqt6webenginecore6-bin qt6-translations-l10n
     libjpeg62-turbo-dev libxcb1-dev
     fonts-liberation2 fonts-dejavu-core
+    # reads back the text of a page printed to PDF
+    poppler-utils
     # packaging and its checks
     dpkg-dev file groff-base desktop-file-utils appstream lintian
     # a virtual X display with a window manager, the accessibility bus, a

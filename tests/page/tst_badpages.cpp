@@ -277,33 +277,48 @@ private slots:
         QVERIFY(Form1->Browser()->Note() == nullptr);
     }
 
+    // A file of the course a page's script alone asks for is refused without a
+    // word: a click would have opened it, and a box on every visit is worse
+    // than none. A file the page made itself is refused with a box.
     void fileToDownload_isRefusedAndNothingIsWritten_data()
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QByteArray>("content");
-        QTest::newRow("archive") << u"work.zip"_s << QByteArray("PK\x03\x04 not really a zip");
-        QTest::newRow("program") << u"setup.exe"_s << QByteArray("MZ\x90\x00", 4);
-        QTest::newRow("unknown kind") << u"image.tib"_s << randomBytes(4096);
+        QTest::addColumn<QString>("href"); // the file itself when empty
+        QTest::addColumn<int>("boxes");
+        QTest::newRow("archive") << u"work.zip"_s << QByteArray("PK\x03\x04 not really a zip")
+                                 << QString() << 0;
+        QTest::newRow("program") << u"setup.exe"_s << QByteArray("MZ\x90\x00", 4) << QString() << 0;
+        QTest::newRow("unknown kind") << u"image.tib"_s << randomBytes(4096) << QString() << 0;
+        QTest::newRow("made by the page")
+            << u"made.zip"_s << QByteArray() << u"data:application/zip;base64,UEsDBA=="_s << 1;
     }
 
     void fileToDownload_isRefusedAndNothingIsWritten()
     {
         QFETCH(QString, file);
         QFETCH(QByteArray, content);
-        QVERIFY(course_.writePage(file, content));
+        QFETCH(QString, href);
+        QFETCH(int, boxes);
+        if (href.isEmpty())
+            QVERIFY(course_.writePage(file, content));
         QVERIFY(course_.writePage(
             MainWindow::BadPage,
             html(u"download"_s,
-                 u"<a id=\"get\" href=\"%1\">get</a><script>"
-                 u"document.getElementById('get').click();</script>"_s.arg(file))));
+                 u"<a id=\"get\" download=\"%1\" href=\"%2\">get</a><script>"
+                 u"document.getElementById('get').click();</script>"_s.arg(
+                     file, href.isEmpty() ? file : href))));
         const QStringList before = filesUnder(course_.path()) + filesUnder(QDir::homePath());
 
         // The refusal is told a moment after the page asked.
         const QList<Gui::ModalDialog> dialogs = Gui::closeModalDialogsDuring(
-            [&] { QVERIFY(MainWindow::ClickEntryAndWait(BadEntry)); });
-        QCOMPARE(dialogs.size(), 1);
-        QVERIFY2(dialogs[0].text.contains(u"не сохраняет файлы"_s), qPrintable(dialogs[0].text));
-        QVERIFY(dialogs[0].text.contains(file));
+            [&] { QVERIFY(MainWindow::ClickEntryAndWait(BadEntry)); }, boxes);
+        QCOMPARE(dialogs.size(), boxes);
+        if (boxes > 0) {
+            QVERIFY2(dialogs[0].text.contains(u"не сохраняет файлы"_s),
+                     qPrintable(dialogs[0].text));
+            QVERIFY(dialogs[0].text.contains(file));
+        }
         QCOMPARE(filesUnder(course_.path()) + filesUnder(QDir::homePath()), before);
         QCOMPARE(View()->title(), u"download"_s);
     }

@@ -9,6 +9,7 @@
 #include "support/Gui.h"
 #include "support/MainWindow.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QNetworkDatagram>
@@ -420,6 +421,15 @@ int main(int argc, char *argv[])
     qputenv("PATH", bin.path().toUtf8() + ':' + qgetenv("PATH"));
     qunsetenv("BROWSER");
     qunsetenv("DEFAULT_BROWSER");
+    // A desktop with a mail program; without one the program says so instead.
+    const QString share = home.path() + u"/share"_s;
+    QDir().mkpath(share + u"/applications"_s);
+    QFile programs(share + u"/applications/mimeinfo.cache"_s);
+    if (!programs.open(QIODevice::WriteOnly)
+        || programs.write("[MIME Cache]\nx-scheme-handler/mailto=mail.desktop;\n") < 0)
+        return 1;
+    programs.close();
+    qputenv("XDG_DATA_DIRS", share.toUtf8() + ":/usr/share");
 
     return TALVERIN_RUN_GUI_TEST(TestPageBoundary, argc, argv);
 }

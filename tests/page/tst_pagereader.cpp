@@ -243,7 +243,8 @@ private slots:
         QTest::addColumn<QString>("selectScript");
         QTest::addColumn<QStringList>("entries");
         QTest::addColumn<bool>("copyEnabled");
-        const QStringList zoomEntries{u"Увеличить"_s, u"Уменьшить"_s, u"Обычный размер"_s};
+        const QStringList zoomEntries{u"Увеличить"_s, u"Уменьшить"_s, u"Обычный размер"_s,
+                                      u"Печать…"_s};
         const QStringList moves{u"Назад"_s, u"Вперёд"_s, u"Обновить"_s};
         QTest::newRow("text, nothing selected")
             << u"text"_s << QString()

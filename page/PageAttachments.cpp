@@ -1,0 +1,123 @@
+#include "PageAttachments.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeDatabase>
+#include <QSet>
+#include <QStandardPaths>
+#include <QTextStream>
+
+using namespace Qt::StringLiterals;
+
+namespace PageAttachments {
+
+namespace {
+
+// Windows courses carry their own programs (a simulator, a test shell); on
+// this desktop a program may run under an emulator, a script in a shell.
+const QStringList ProgramSuffixes = {
+    u"exe"_s, u"com"_s, u"bat"_s,     u"cmd"_s, u"msi"_s,      u"scr"_s,
+    u"pif"_s, u"lnk"_s, u"vbs"_s,     u"vbe"_s, u"wsf"_s,      u"hta"_s,
+    u"jar"_s, u"sh"_s,  u"desktop"_s, u"run"_s, u"appimage"_s,
+};
+const QStringList ProgramTypes = {
+    u"application/x-executable"_s,   u"application/x-pie-executable"_s,
+    u"application/x-sharedlib"_s,    u"application/x-shellscript"_s,
+    u"application/x-desktop"_s,      u"application/x-ms-dos-executable"_s,
+    u"application/x-msdownload"_s,   u"application/vnd.microsoft.portable-executable"_s,
+    u"application/x-msi"_s,          u"application/x-ms-shortcut"_s,
+    u"application/x-java-archive"_s, u"application/x-appimage"_s,
+};
+
+bool isProgramType(const QMimeType &type)
+{
+    for (const QString &program : ProgramTypes) {
+        if (type.inherits(program))
+            return true;
+    }
+    return false;
+}
+
+// The MIME types some program is named for, in the groups that add programs.
+void readAssociations(const QString &file, QSet<QString> &types)
+{
+    QFile list(file);
+    if (!list.open(QIODevice::ReadOnly | QIODevice::Text))
+        return;
+    QTextStream in(&list);
+    bool adding = false;
+    while (!in.atEnd()) {
+        const QString line = in.readLine().trimmed();
+        if (line.startsWith(u'[')) {
+            adding = line == "[Default Applications]"_L1 || line == "[Added Associations]"_L1
+                || line == "[MIME Cache]"_L1;
+            continue;
+        }
+        const qsizetype equals = line.indexOf(u'=');
+        if (!adding || equals <= 0)
+            continue;
+        const QString programs = line.mid(equals + 1).trimmed();
+        if (!programs.isEmpty() && programs != ";"_L1)
+            types.insert(line.left(equals).trimmed());
+    }
+}
+
+QSet<QString> typesWithPrograms()
+{
+    QStringList desktops;
+    for (const QString &desktop :
+         QString::fromLocal8Bit(qgetenv("XDG_CURRENT_DESKTOP")).split(u':', Qt::SkipEmptyParts))
+        desktops.append(desktop.toLower() + u"-mimeapps.list"_s);
+    desktops.append(u"mimeapps.list"_s);
+
+    QSet<QString> types;
+    for (const QString &folder :
+         QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation)) {
+        for (const QString &name : desktops)
+            readAssociations(folder + u'/' + name, types);
+    }
+    for (const QString &folder :
+         QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
+        const QString applications = folder + u"/applications/"_s;
+        for (const QString &name : desktops)
+            readAssociations(applications + name, types);
+        readAssociations(applications + u"defaults.list"_s, types);
+        readAssociations(applications + u"mimeinfo.cache"_s, types);
+    }
+    return types;
+}
+
+} // namespace
+
+bool IsProgram(const QString &path)
+{
+    const QFileInfo file(path);
+    if (ProgramSuffixes.contains(file.suffix().toLower()))
+        return true;
+    const QMimeDatabase database;
+    return isProgramType(database.mimeTypeForFile(file, QMimeDatabase::MatchExtension))
+        || isProgramType(database.mimeTypeForFile(file, QMimeDatabase::MatchContent));
+}
+
+bool DesktopHasProgramFor(const QString &path)
+{
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
+    // Every file is a stream of bytes; a program for any stream (a hex viewer)
+    // is not one for this file.
+    QStringList names = QStringList{type.name()} + type.aliases() + type.allAncestors();
+    if (type.name() != "application/octet-stream"_L1)
+        names.removeAll(u"application/octet-stream"_s);
+    const QSet<QString> known = typesWithPrograms();
+    for (const QString &name : names) {
+        if (known.contains(name))
+            return true;
+    }
+    return false;
+}
+
+bool DesktopHasProgramForScheme(const QString &scheme)
+{
+    return typesWithPrograms().contains(u"x-scheme-handler/"_s + scheme);
+}
+
+} // namespace PageAttachments

@@ -1,0 +1,201 @@
+#include "UnshownContent.h"
+
+#include <QWebEngineScript>
+
+using namespace Qt::StringLiterals;
+
+namespace UnshownContent {
+
+namespace {
+
+// Built with DOM calls and textContent only: file names come from the page.
+const QString Source = uR"JS((function () {
+'use strict';
+var media = {
+    avi: 'video/x-msvideo', wmv: 'video/x-ms-wmv', asf: 'video/x-ms-asf', mpg: 'video/mpeg',
+    mpeg: 'video/mpeg', mov: 'video/quicktime', qt: 'video/quicktime', mp4: 'video/mp4',
+    m4v: 'video/mp4', webm: 'video/webm', ogv: 'video/ogg', flv: 'video/x-flv',
+    ogg: 'audio/ogg', wav: 'audio/wav', wma: 'audio/x-ms-wma', mp3: 'audio/mpeg',
+    mid: 'audio/midi', midi: 'audio/midi', rm: 'application/vnd.rn-realmedia',
+    ram: 'audio/x-pn-realaudio', ra: 'audio/x-pn-realaudio'
+};
+var shownHere = ['htm', 'html', 'txt', 'png', 'gif', 'jpg', 'jpeg', 'bmp', 'svg', 'webp'];
+var flashClass = 'd27cdb6e-ae6d-11cf-96b8-444553540000';
+// Windows Media Player and the older ActiveMovie control play a file.
+var playerClasses = ['6bf52a52-394a-11d3-b153-00c04f79faa6', '22d6f312-b0f6-11d0-94ab-0080c74c7e95',
+    '05589fa1-c356-11ce-bf01-00aa0055595a'];
+var pictureFormats = {wmf: 'WMF', emf: 'EMF', wmz: 'WMF', emz: 'EMF'};
+
+function absolute(src) {
+    try { return new URL(src, document.baseURI).href; } catch (e) { return ''; }
+}
+function fileName(src) {
+    try {
+        var path = new URL(src, document.baseURI).pathname;
+        return decodeURIComponent(path.substring(path.lastIndexOf('/') + 1));
+    } catch (e) { return src; }
+}
+function suffix(src) {
+    var name = fileName(src).toLowerCase();
+    var dot = name.lastIndexOf('.');
+    return dot < 0 ? '' : name.substring(dot + 1);
+}
+function param(element, names) {
+    var params = element.querySelectorAll('param');
+    for (var i = 0; i < params.length; ++i) {
+        var name = (params[i].getAttribute('name') || '').toLowerCase();
+        if (names.indexOf(name) >= 0 && params[i].getAttribute('value'))
+            return params[i].getAttribute('value');
+    }
+    return '';
+}
+function playable(type) {
+    try { return document.createElement('video').canPlayType(type) !== ''; } catch (e) { return false; }
+}
+function size(value) {
+    value = (value || '').trim();
+    if (/^\d+$/.test(value)) return value + 'px';
+    if (/^\d+(\.\d+)?%$/.test(value)) return value;
+    return '';
+}
+
+// What the page gives in place of an object it cannot show, where it gives
+// something more than the object's own parameters.
+function fallback(element) {
+    if (element.tagName.toLowerCase() !== 'object') return false;
+    for (var node = element.firstChild; node; node = node.nextSibling) {
+        if (node.nodeType === Node.TEXT_NODE && node.textContent.trim()) return true;
+        if (node.nodeType === Node.ELEMENT_NODE
+            && ['param', 'embed', 'object', 'noembed'].indexOf(node.tagName.toLowerCase()) < 0)
+            return true;
+    }
+    return false;
+}
+
+function note(element, title, text, src, before) {
+    var box = document.createElement('div');
+    box.setAttribute('data-talverin-note', '');
+    box.setAttribute('role', 'note');
+    box.style.cssText = 'display:inline-block;box-sizing:border-box;max-width:100%;' +
+        'vertical-align:middle;border:1px dashed #8a8a8a;border-radius:3px;background:#f5f5f5;' +
+        'color:#333;font:13px/1.4 sans-serif;padding:8px 10px;margin:2px 0;text-align:left;' +
+        'text-indent:0;white-space:normal';
+    var width = size(element.getAttribute('width'));
+    if (width) box.style.width = width;
+    var height = size(element.getAttribute('height'));
+    if (height && height.indexOf('%') < 0) box.style.minHeight = height;
+    var heading = document.createElement('strong');
+    heading.textContent = title;
+    box.appendChild(heading);
+    box.appendChild(document.createTextNode(' ' + text));
+    var address = src ? absolute(src) : '';
+    if (address) {
+        box.appendChild(document.createElement('br'));
+        var link = document.createElement('a');
+        link.href = address;
+        link.textContent = 'Открыть файл в программе компьютера';
+        box.appendChild(link);
+    }
+    var place = before || element;
+    place.parentNode.insertBefore(box, place);
+    element.setAttribute('data-talverin-unshown', '');
+    if (element.style && !fallback(element)) element.style.setProperty('display', 'none', 'important');
+}
+
+function object(element) {
+    var tag = element.tagName.toLowerCase();
+    var classid = (element.getAttribute('classid') || '').toLowerCase().replace(/^clsid:/, '')
+        .replace(/[{}]/g, '');
+    var type = (element.getAttribute('type') || '').toLowerCase().split(';')[0].trim();
+    var src = tag === 'embed' ? (element.getAttribute('src') || '')
+        : (element.getAttribute('data') || param(element, ['movie', 'src', 'url', 'filename', 'fileurl']));
+    var ending = src ? suffix(src) : '';
+    if (type === 'application/x-shockwave-flash' || classid === flashClass || ending === 'swf') {
+        note(element, 'Flash-ролик' + (src ? ' «' + fileName(src) + '».' : '.'),
+            'Эта программа не показывает Flash: его больше не поддерживает ни одна программа ' +
+            'просмотра страниц.', src);
+        return;
+    }
+    if (classid && !(playerClasses.indexOf(classid) >= 0 && src)) {
+        note(element, 'Элемент ActiveX.', 'Он работал только в Internet Explorer под Windows; ' +
+            'эта программа его не показывает.', '');
+        return;
+    }
+    if (!src) return;
+    var kind = type || media[ending] || '';
+    if (/^(image|text)\//.test(kind) || shownHere.indexOf(ending) >= 0) return;
+    var isMedia = /^(video|audio)\//.test(kind) || ending in media || classid;
+    if (isMedia && kind && playable(kind)) return;
+    if (isMedia) {
+        var sound = /^audio\//.test(kind);
+        note(element, (sound ? 'Звук' : 'Видео') + ' «' + fileName(src) + '».',
+            'Его нельзя воспроизвести на странице: эта программа не знает его формата.', src);
+        return;
+    }
+    note(element, 'Файл «' + fileName(src) + '».', 'Его нельзя показать на странице.', src);
+}
+
+function scan() {
+    var objects = document.querySelectorAll('object:not([data-talverin-unshown]), ' +
+        'embed:not([data-talverin-unshown])');
+    for (var i = 0; i < objects.length; ++i) {
+        // An object's inner embed is the same thing shown another way.
+        if (objects[i].parentElement && objects[i].parentElement.closest('[data-talverin-unshown]'))
+            continue;
+        object(objects[i]);
+    }
+    var pictures = document.querySelectorAll('img:not([data-talverin-unshown])');
+    for (var j = 0; j < pictures.length; ++j) {
+        var src = pictures[j].getAttribute('src') || '';
+        var format = pictureFormats[suffix(src)];
+        if (format)
+            note(pictures[j], 'Рисунок ' + format + ' «' + fileName(src) + '».',
+                'Эта программа не показывает рисунки в этом формате Windows.', src);
+    }
+    var scripts = document.querySelectorAll('script:not([data-talverin-unshown])');
+    for (var k = 0; k < scripts.length; ++k) {
+        var language = (scripts[k].getAttribute('type') || '') + ' ' +
+            (scripts[k].getAttribute('language') || '');
+        if (!/vbscript/i.test(language)) continue;
+        var inBody = document.body && document.body.contains(scripts[k]);
+        if (!document.body) continue;
+        if (!document.querySelector('[data-talverin-vbscript]')) {
+            var before = inBody ? scripts[k] : document.body.firstChild;
+            var holder = scripts[k];
+            if (!before) {
+                before = document.createTextNode('');
+                document.body.appendChild(before);
+            }
+            note(holder, 'Сценарий VBScript.', 'Часть этой страницы написана на языке VBScript, ' +
+                'который работал только в Internet Explorer под Windows; эта программа его не ' +
+                'выполняет, поэтому что-то на странице может не работать.', '', before);
+            before.previousSibling.setAttribute('data-talverin-vbscript', '');
+        }
+        scripts[k].setAttribute('data-talverin-unshown', '');
+    }
+}
+
+if (!document.documentElement) return;
+scan();
+var pending = false;
+new MutationObserver(function () {
+    if (pending) return;
+    pending = true;
+    setTimeout(function () { pending = false; scan(); }, 0);
+}).observe(document.documentElement, {childList: true, subtree: true});
+})())JS"_s;
+
+} // namespace
+
+QWebEngineScript Script()
+{
+    QWebEngineScript script;
+    script.setName(u"talverin-unshown-content"_s);
+    script.setInjectionPoint(QWebEngineScript::DocumentReady);
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setRunsOnSubFrames(true);
+    script.setSourceCode(Source);
+    return script;
+}
+
+} // namespace UnshownContent

@@ -1,0 +1,780 @@
+#include "Application.h"
+#include "Look.h"
+#include "PageBoundary.h"
+#include "PagePrinting.h"
+#include "Unit1.h"
+#include "Unit3.h"
+#include "WebBrowser.h"
+#include "support/CurrentDirectory.h"
+#include "support/Gui.h"
+#include "support/MainWindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QWebEngineHistory>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineView>
+
+#include <algorithm>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+// A course as courses made on Windows are laid out, built here: names in any
+// case, attached files, pictures beside the pages, content of Windows' own,
+// tried through the real windows. The desktop's opener is a stand-in first on
+// PATH that logs what it is given, and the desktop's list of programs names
+// programs for some file types only.
+namespace {
+
+constexpr int AnotEntry = 0;
+constexpr int MetodukEntry = 1;
+constexpr int FirstLabEntry = 3;
+constexpr int ThirdLabEntry = 5;
+constexpr int ProbeEntry = 6; // Лабораторная работа №4 -> 4.htm, rewritten by the tests
+constexpr int GlossEntry = 8;
+constexpr int OprogEntry = 9;
+
+QWebEngineView *view()
+{
+    return Form1->Browser()->View();
+}
+
+QString &scratchFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+// Each row gets a log of its own, so an opener a slow machine starts late
+// writes into its own row's file.
+QString openerLog()
+{
+    return QString::fromLocal8Bit(qgetenv("TALVERIN_OPENER_LOG"));
+}
+void startOpenerLog()
+{
+    static int row = 0;
+    qputenv("TALVERIN_OPENER_LOG",
+            (scratchFolder() + u"/opened-"_s + QString::number(++row) + u".log"_s).toLocal8Bit());
+}
+QStringList openerCalls()
+{
+    QFile log(openerLog());
+    if (!log.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(log.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+QString page(const QString &title, const QString &body, const QString &head = QString())
+{
+    return uR"(<!DOCTYPE html><html><head><meta charset="utf-8"><title>%1</title>%3</head>
+<body>%2</body></html>)"_s.arg(title, body, head);
+}
+
+// The page reports what it found as its title.
+QString probePage(const QString &body, const QString &script)
+{
+    return page(u"probe"_s, body + uR"(<script>
+function report(s) { document.title = 'result:' + s; }
+%1
+</script>)"_s.arg(script));
+}
+
+QVariant runScript(const QString &script)
+{
+    QVariant result;
+    bool done = false;
+    view()->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld,
+                                  [&](const QVariant &value) {
+                                      result = value;
+                                      done = true;
+                                  });
+    if (!QTest::qWaitFor([&] { return done; }, 10000))
+        return {};
+    return result;
+}
+
+QWidget *pageWidget()
+{
+    return view()->focusProxy() ? view()->focusProxy() : view();
+}
+
+// Where the user clicks the element the selector finds, near its left end,
+// in the page's own pixels; "#frame >> #link" finds it inside a frame. Empty
+// while there is no such element.
+QVariantList pointOf(const QString &selector)
+{
+    return runScript(uR"((function (selector) {
+        var parts = selector.split(' >> '), d = document, x = 0, y = 0;
+        for (var i = 0; i < parts.length - 1; ++i) {
+            var f = d.querySelector(parts[i]);
+            if (!f || !f.contentDocument) return [];
+            var fr = f.getBoundingClientRect();
+            x += fr.left + f.clientLeft;
+            y += fr.top + f.clientTop;
+            d = f.contentDocument;
+        }
+        var e = d.querySelector(parts[parts.length - 1]);
+        if (!e) return [];
+        var r = e.getBoundingClientRect();
+        return [x + r.left + Math.min(10, r.width / 2), y + r.top + r.height / 2]; })('%1'))"_s.arg(
+                         selector))
+        .toList();
+}
+
+bool clickElement(const QString &selector)
+{
+    const QVariantList box = pointOf(selector);
+    if (box.size() != 2)
+        return false;
+    const qreal zoom = view()->page()->zoomFactor();
+    QTest::mouseClick(pageWidget(), Qt::LeftButton, {},
+                      QPoint(qRound(box[0].toDouble() * zoom), qRound(box[1].toDouble() * zoom)));
+    return true;
+}
+
+QString fileUrl(const QString &path)
+{
+    return QString::fromUtf8(QUrl::fromLocalFile(path).toEncoded());
+}
+
+// What the opener is given for a file of the course or an address.
+
+QString pdfText(const QString &pdf)
+{
+    QProcess process;
+    process.start(u"pdftotext"_s, {u"-enc"_s, u"UTF-8"_s, pdf, u"-"_s});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace
+
+// The course on disk: its folder's name as teachers give them, the htm folder
+// and the pages named as Windows left them.
+class WindowsCourse
+{
+public:
+    WindowsCourse()
+    {
+        if (!root_.isValid())
+            return;
+        path_ = QDir(root_.path()).canonicalPath() + u"/Курс Практикум (2006)"_s;
+        const std::pair<const char *, const char *> pages[] = {
+            {"HTM/Anot.htm", "W:anot"},   {"HTM/METODUK.HTM", "W:metoduk"},
+            {"HTM/1.HTM", "W:1"},         {"HTM/2.htm", "W:2"},
+            {"HTM/3.Htm", "W:3"},         {"HTM/4.htm", "W:4"},
+            {"HTM/gloss.htm", "W:gloss"}, {"HTM/Gloss.htm", "W:Gloss in the other case"},
+            {"HTM/OPROG.HTM", "W:oprog"},
+        };
+        valid_ = true;
+        for (const auto &[name, title] : pages)
+            valid_ = valid_
+                && write(QString::fromLatin1(name),
+                         page(QString::fromLatin1(title), QString::fromLatin1(title)));
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        valid_ = valid_ && QDir().mkpath(path_ + u"/Images"_s)
+            && picture.save(path_ + u"/Images/Ris.PNG"_s, "PNG")
+            && picture.save(root_.path() + u"/outside.png"_s, "PNG");
+        for (const char *file :
+             {"Files/Blank.DOC", "Files/Manual.pdf", "Files/exercises.zip", "Files/lesson.avi",
+              "Files/scan.djvu", "Files/setup.exe", "Files/movie.swf", "Images/scheme.wmf"})
+            valid_ = valid_ && write(QString::fromLatin1(file), QString::fromLatin1(file));
+        // A frame of a frameset, with links out of the course and to a file.
+        valid_ = valid_
+            && write(u"HTM/frame.htm"_s,
+                     page(u"frame"_s,
+                          uR"(<p><a id="out" href="%1">Сайт</a></p>
+                              <p><a id="doc" href="../Files/Blank.DOC">Бланк</a></p>)"_s.arg(
+                              u"http://127.0.0.1:9/from-frame"_s)));
+        // Beside the course, not in it, in a case no link names it by.
+        QFile outside(root_.path() + u"/secret.htm"_s);
+        valid_ = valid_ && outside.open(QIODevice::WriteOnly)
+            && outside.write(page(u"OUTSIDE"_s, u"OUTSIDE"_s).toUtf8()) > 0;
+    }
+
+    bool isValid() const { return valid_; }
+    QString path() const { return path_; }
+    QString file(const QString &relative) const { return path_ + u'/' + relative; }
+
+    bool write(const QString &relative, const QString &content) const
+    {
+        QFile file(this->file(relative));
+        return QDir().mkpath(QFileInfo(file).absolutePath())
+            && file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            && file.write(content.toUtf8()) >= 0;
+    }
+
+private:
+    QTemporaryDir root_;
+    QString path_;
+    bool valid_ = false;
+};
+
+class TestWindowsCourse : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(course_.isValid());
+        filesAtStart_ = filesUnder(course_.path());
+        cwd_ = std::make_unique<CurrentDirectory>(course_.path());
+        QVERIFY(cwd_->ok());
+        // The first page is Anot.htm in HTM/, asked for as htm/anot.htm.
+        QVERIFY(MainWindow::Open());
+        QTRY_COMPARE_WITH_TIMEOUT(view()->title(), u"W:anot"_s, 15000);
+        MainWindow::GiveAnswers();
+    }
+
+    void cleanupTestCase()
+    {
+        // The program is alive, the answers are kept, and the tree works.
+        QVERIFY(MainWindow::ClickEntryAndWait(AnotEntry));
+        QCOMPARE(view()->title(), u"W:anot"_s);
+        QVERIFY(MainWindow::AnswersKept());
+        cwd_.reset();
+        // Printing, opening and showing wrote nothing into the course folder.
+        QCOMPARE(filesUnder(course_.path()), filesAtStart_);
+    }
+
+    void init() { startOpenerLog(); }
+
+    void sectionPages_foundWhateverTheirCase_data()
+    {
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("METODUK.HTM in HTM/") << MetodukEntry << u"W:metoduk"_s;
+        QTest::newRow("1.HTM") << FirstLabEntry << u"W:1"_s;
+        QTest::newRow("3.Htm") << ThirdLabEntry << u"W:3"_s;
+        QTest::newRow("OPROG.HTM") << OprogEntry << u"W:oprog"_s;
+        QTest::newRow("exact name wins over Gloss.htm") << GlossEntry << u"W:gloss"_s;
+    }
+
+    void sectionPages_foundWhateverTheirCase()
+    {
+        QFETCH(int, entry);
+        QFETCH(QString, title);
+        QVERIFY(MainWindow::ClickEntryAndWait(AnotEntry == entry ? MetodukEntry : AnotEntry));
+        QVERIFY(MainWindow::ClickEntryAndWait(entry));
+        QTRY_COMPARE_WITH_TIMEOUT(view()->title(), title, 15000);
+        QVERIFY(Form1->Browser()->Note() == nullptr);
+    }
+
+    void linksAndPictures_foundWhateverTheirCase_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("expected"); // the title the view ends with
+
+        const QString follow = u"document.getElementById('go').click();"_s;
+        QTest::newRow("link gloss.htm, exact, beside Gloss.htm")
+            << uR"(<a id="go" href="gloss.htm">x</a>)"_s << follow << u"W:gloss"_s;
+        // Neither is exact: the first in code-unit order, on every computer.
+        QTest::newRow("link GLOSS.HTM to Gloss.htm of gloss.htm and Gloss.htm")
+            << uR"(<a id="go" href="GLOSS.HTM">x</a>)"_s << follow
+            << u"W:Gloss in the other case"_s;
+        QTest::newRow("link 3.htm to 3.Htm")
+            << uR"(<a id="go" href="3.htm">x</a>)"_s << follow << u"W:3"_s;
+        QTest::newRow("link with backslashes and another case")
+            << uR"(<a id="go" href="..\htm\1.htm#part">x</a>)"_s << follow << u"W:1"_s;
+        QTest::newRow("picture images/ris.png to Images/Ris.PNG")
+            << uR"(<img id="p" src="../images/ris.png">)"_s
+            << uR"(var p = document.getElementById('p');
+                   p.onload = () => report(p.naturalWidth); p.onerror = () => report('broken');)"_s
+            << u"result:40"_s;
+        QTest::newRow("frame METODUK.htm") << uR"(<iframe id="f" src="metoduk.htm"></iframe>)"_s
+                                           << uR"(var f = document.getElementById('f');
+                   f.onload = () => report(f.contentDocument.title);)"_s
+                                           << u"result:W:metoduk"_s;
+        QTest::newRow("fetch of FILES/BLANK.doc")
+            << QString() << uR"(fetch('../FILES/BLANK.doc').then(r => r.text())
+                   .then(t => report(t), () => report('refused'));)"_s
+            << u"result:Files/Blank.DOC"_s;
+        // Beside the course there is secret.htm and outside.png: no other case
+        // of their names reaches them.
+        QTest::newRow("picture outside the course in another case")
+            << uR"(<img id="p" src="../../OUTSIDE.PNG">)"_s
+            << uR"(var p = document.getElementById('p');
+                   p.onload = () => report('shown'); p.onerror = () => report('broken');)"_s
+            << u"result:broken"_s;
+        QTest::newRow("fetch outside the course in another case")
+            << QString() << uR"(fetch('../../Secret.HTM').then(r => r.text())
+                   .then(t => report(t.includes('OUTSIDE') ? 'read' : 'empty'),
+                         () => report('refused'));)"_s
+            << u"result:refused"_s;
+    }
+
+    void linksAndPictures_foundWhateverTheirCase()
+    {
+        QFETCH(QString, body);
+        QFETCH(QString, script);
+        QFETCH(QString, expected);
+        QVERIFY(showProbe(body, script));
+        QTRY_COMPARE_WITH_TIMEOUT(view()->title(), expected, 15000);
+    }
+
+    void missingPage_namesTheFileAndTheFolder_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("file"); // relative to the folder looked in
+        QTest::addColumn<QString>("advice");
+        QTest::newRow("section, course folder found")
+            << u"section"_s << u"htm/3.htm"_s << u"не полностью"_s;
+        QTest::newRow("section, started outside any course")
+            << u"outside"_s << u"htm/3.htm"_s << u"из папки курса"_s;
+        QTest::newRow("link to a page missing in any case")
+            << u"link"_s << u"HTM/Nowhere.htm"_s << u"не полностью"_s;
+    }
+
+    void missingPage_namesTheFileAndTheFolder()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, file);
+        QFETCH(QString, advice);
+        QTemporaryDir elsewhere;
+        const QString folder
+            = how == u"outside"_s ? QDir(elsewhere.path()).canonicalPath() : course_.path();
+        if (how == u"link"_s) {
+            QVERIFY(showProbe(uR"(<a id="go" href="Nowhere.htm">x</a>)"_s,
+                              u"document.getElementById('go').click();"_s));
+        } else {
+            QVERIFY(MainWindow::ClickEntryAndWait(AnotEntry));
+            const QString kept = course_.file(u"HTM/3.Htm.kept"_s);
+            std::unique_ptr<CurrentDirectory> cwd;
+            if (how == u"section"_s)
+                QVERIFY(QFile::rename(course_.file(u"HTM/3.Htm"_s), kept));
+            else
+                cwd = std::make_unique<CurrentDirectory>(folder);
+            const auto restore = qScopeGuard([&] {
+                if (how == u"section"_s)
+                    QFile::rename(kept, course_.file(u"HTM/3.Htm"_s));
+            });
+            MainWindow::ClickEntry(ThirdLabEntry);
+            QTRY_COMPARE_WITH_TIMEOUT(view()->title(), u"Страница не найдена"_s, 15000);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(view()->title(), u"Страница не найдена"_s, 15000);
+        const QString text = runScript(u"document.body.innerText"_s).toString();
+        QVERIFY2(text.contains(folder + u'/' + file), qPrintable(text));
+        QVERIFY2(text.contains(u"("_s + folder + u")"_s) || text.contains(folder + u" "_s),
+                 qPrintable(text));
+        QVERIFY2(text.contains(advice), qPrintable(text));
+    }
+
+    // Files of the course a page links to, and mail addresses, open in the
+    // desktop's program on the user's click, and never by a page alone or
+    // with a box.
+    void linksOutOfThePage_openOnTheUsersClick_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("click");  // a selector, or empty for no click
+        QTest::addColumn<QString>("opened"); // the file or address given to the opener, if any
+        QTest::addColumn<QString>("note");   // what the line under the page says, if anything
+
+        const QString link = uR"(<a id="go" href="%1">Файл</a>)"_s;
+        QTest::newRow("report form .doc") << link.arg(u"../Files/Blank.DOC"_s) << QString()
+                                          << u"#go"_s << u"Files/Blank.DOC"_s << QString();
+        QTest::newRow("manual .pdf named in another case")
+            << link.arg(u"../files/MANUAL.PDF"_s) << QString() << u"#go"_s << u"Files/Manual.pdf"_s
+            << QString();
+        QTest::newRow("exercises .zip") << link.arg(u"..\\Files\\exercises.zip"_s) << QString()
+                                        << u"#go"_s << u"Files/exercises.zip"_s << QString();
+        QTest::newRow("video .avi") << link.arg(u"../Files/lesson.avi"_s) << QString() << u"#go"_s
+                                    << u"Files/lesson.avi"_s << QString();
+        QTest::newRow("a type the desktop has no program for")
+            << link.arg(u"../Files/scan.djvu"_s) << QString() << u"#go"_s << QString()
+            << u"scan.djvu"_s;
+        QTest::newRow("a program in the course") << link.arg(u"../Files/setup.exe"_s) << QString()
+                                                 << u"#go"_s << QString() << u"setup.exe"_s;
+        QTest::newRow("a course's button that opens a file by script")
+            << uR"(<button id="go" onclick="location.href='../Files/Blank.DOC'">Бланк</button>)"_s
+            << QString() << u"#go"_s << u"Files/Blank.DOC"_s << QString();
+        QTest::newRow("a script alone, as the page loads")
+            << QString() << u"location.href = '../Files/Blank.DOC';"_s << QString() << QString()
+            << QString();
+        QTest::newRow("a click elsewhere, then a script")
+            << uR"(<p id="go" style="font-size: 30px">Текст</p>)"_s
+            << uR"(document.getElementById('go').addEventListener('click', () => setTimeout(
+                   () => { location.href = '../Files/Blank.DOC'; }, 2000));)"_s
+            << u"#go"_s << QString() << QString();
+        QTest::newRow("a click on one link, another file")
+            << link.arg(u"../Files/Manual.pdf"_s)
+            << uR"(document.getElementById('go').addEventListener('click', e => {
+                   e.preventDefault(); location.href = '../Files/Blank.DOC'; });)"_s
+            << u"#go"_s << QString() << QString();
+        const QString frame
+            = uR"(<iframe id="f" src="frame.htm" style="width: 500px; height: 150px"></iframe>)"_s;
+        QTest::newRow("link out of the course in a frame")
+            << frame << QString() << u"#f >> #out"_s << u"http://127.0.0.1:9/from-frame"_s
+            << QString();
+        QTest::newRow("link to a file in a frame")
+            << frame << QString() << u"#f >> #doc"_s << u"Files/Blank.DOC"_s << QString();
+        QTest::newRow("mailto without a mail program")
+            << link.arg(u"mailto:teacher@example.org"_s) << QString() << u"#go"_s << QString()
+            << u"почтовой программы"_s;
+        QTest::newRow("a video in an embed, then its placeholder's link")
+            << uR"(<embed src="../Files/lesson.avi" width="320" height="240">)"_s << QString()
+            << u"[data-talverin-note] a"_s << u"Files/lesson.avi"_s << QString();
+    }
+
+    void linksOutOfThePage_openOnTheUsersClick()
+    {
+        QFETCH(QString, body);
+        QFETCH(QString, script);
+        QFETCH(QString, click);
+        QFETCH(QString, opened);
+        QFETCH(QString, note);
+        const QStringList calls = opened.isEmpty() ? QStringList()
+            : opened.contains(u':')                ? QStringList{opened}
+                                                   : QStringList{fileUrl(course_.file(opened))};
+
+        const QList<Gui::ModalDialog> boxes = Gui::closeModalDialogsDuring([&] {
+            QVERIFY(showProbe(body, script + u"report('ready');"_s));
+            QTRY_COMPARE_WITH_TIMEOUT(view()->title(), u"result:ready"_s, 15000);
+            // Once the element is there (a placeholder, a frame's link comes later).
+            if (!click.isEmpty()) {
+                QTRY_COMPARE_WITH_TIMEOUT(pointOf(click).size(), 2, 10000);
+                QVERIFY(clickElement(click));
+            }
+            if (!opened.isEmpty()) {
+                QTRY_COMPARE_WITH_TIMEOUT(openerCalls(), calls, 10000);
+            } else if (!note.isEmpty()) {
+                QTRY_VERIFY_WITH_TIMEOUT(Form1->Browser()->Refusal() != nullptr, 10000);
+                QVERIFY2(Form1->Browser()->Refusal()->text().contains(note),
+                         qPrintable(Form1->Browser()->Refusal()->text()));
+            }
+            // A quiet moment, to show that nothing else opens late: no wait
+            // on a signal can prove that something does not happen.
+            QTest::qWait(3000);
+        });
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.value(0).text));
+        QCOMPARE(openerCalls(), calls);
+        // The page stays.
+        QCOMPARE(view()->title(), u"result:ready"_s);
+        QVERIFY(Form1->Browser()->Note() == nullptr);
+    }
+
+    void newWindows_showTheCoursePageHere_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("opened");
+
+        QTest::newRow("target=_blank link to a course page")
+            << uR"(<a id="go" target="_blank" href="Gloss.htm">Глоссарий</a>)"_s << QString()
+            << u"W:Gloss in the other case"_s << QString();
+        QTest::newRow("window.open of a course page on a click")
+            << uR"html(<button id="go" onclick="window.open('1.htm', 'lab')">Открыть</button>)html"_s
+            << QString() << u"W:1"_s << QString();
+        // Shown in place, it would come back each time the user went back.
+        QTest::newRow("window.open of a course page as the page loads")
+            << uR"(<p id="go">Текст</p>)"_s << u"window.open('1.htm');"_s << u"result:ready"_s
+            << QString();
+        QTest::newRow("target=_blank link out of the course")
+            << uR"(<a id="go" target="_blank" href="http://127.0.0.1:9/site">Сайт</a>)"_s
+            << QString() << u"result:ready"_s << u"http://127.0.0.1:9/site"_s;
+    }
+
+    void newWindows_showTheCoursePageHere()
+    {
+        QFETCH(QString, body);
+        QFETCH(QString, script);
+        QFETCH(QString, title);
+        QFETCH(QString, opened);
+        QVERIFY(showProbe(body, script + u"report('ready');"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(view()->title(), u"result:ready"_s, 15000);
+        if (script.isEmpty())
+            QVERIFY(clickElement(u"#go"_s));
+        else
+            QTRY_VERIFY_WITH_TIMEOUT(
+                Form1->Browser()->Refusal() != nullptr
+                    && Form1->Browser()->Refusal()->text().contains(u"1.htm"_s),
+                10000);
+        if (!opened.isEmpty())
+            QTRY_COMPARE_WITH_TIMEOUT(openerCalls(), QStringList{opened}, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(view()->title(), title, 15000);
+        // No window of its own.
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        QVERIFY(std::none_of(windows.begin(), windows.end(), [](QWidget *window) {
+            return window->isVisible() && window != Form1 && window != Form3;
+        }));
+        if (title != u"result:ready"_s) {
+            // The page that asked is one step back.
+            QVERIFY(view()->history()->canGoBack());
+            view()->page()->triggerAction(QWebEnginePage::Back);
+            QTRY_COMPARE_WITH_TIMEOUT(view()->title(), u"result:ready"_s, 15000);
+        }
+    }
+
+    void backAndForward_byKeys_data()
+    {
+        QTest::addColumn<Qt::Key>("back");
+        QTest::addColumn<Qt::Key>("forward");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<bool>("focusInTree");
+        QTest::newRow("Alt+Left, Alt+Right in the page")
+            << Qt::Key_Left << Qt::Key_Right << Qt::KeyboardModifiers(Qt::AltModifier) << false;
+        QTest::newRow("Alt+Left, Alt+Right in the tree")
+            << Qt::Key_Left << Qt::Key_Right << Qt::KeyboardModifiers(Qt::AltModifier) << true;
+        QTest::newRow("Back and Forward keys")
+            << Qt::Key_Back << Qt::Key_Forward << Qt::KeyboardModifiers() << false;
+    }
+
+    void backAndForward_byKeys()
+    {
+        QFETCH(Qt::Key, back);
+        QFETCH(Qt::Key, forward);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(bool, focusInTree);
+        QVERIFY(showProbe(uR"(<a id="go" href="2.htm">Дальше</a>)"_s, u"report('ready');"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(view()->title(), u"result:ready"_s, 15000);
+        QVERIFY(clickElement(u"#go"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(view()->title(), u"W:2"_s, 15000);
+
+        QVERIFY(Gui::activate(Form1));
+        QWidget *target = focusInTree ? static_cast<QWidget *>(Form1->Tree()) : pageWidget();
+        target->setFocus();
+        QTest::keyClick(target, back, modifiers);
+        QTRY_COMPARE_WITH_TIMEOUT(view()->title(), u"result:ready"_s, 15000);
+        QTest::keyClick(target, forward, modifiers);
+        QTRY_COMPARE_WITH_TIMEOUT(view()->title(), u"W:2"_s, 15000);
+    }
+
+    // Printing: how the dialog is asked for, and what reaches the PDF file
+    // chosen in it. The page's print style holds, as in any browser.
+    void printing_opensTheDialogAndWritesThePage_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Ctrl+P") << u"keys"_s;
+        QTest::newRow("page menu") << u"menu"_s;
+        QTest::newRow("the course's own button, window.print()") << u"button"_s;
+    }
+
+    void printing_opensTheDialogAndWritesThePage()
+    {
+        QFETCH(QString, how);
+        QVERIFY(showProbe(uR"html(<style>@media print { .screen { display: none } }
+                              @media screen { .paper { display: none } }</style>
+            <h1>Лабораторная работа №4</h1><p>Измерение сопротивления проводника.</p>
+            <p class="screen">Только на экране</p><p class="paper">Только на бумаге</p>
+            <button id="print" class="screen" onclick="window.print()">Печать</button>)html"_s,
+                          u"report('ready');"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(view()->title(), u"result:ready"_s, 15000);
+
+        const QString pdf = scratchFolder() + u"/printed-"_s
+            + QString::fromUtf8(QTest::currentDataTag()).replace(u' ', u'-') + u".pdf"_s;
+        QPrinter *printer = Form1->Browser()->Printing()->Printer();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdf);
+        QSignalSpy finished(Form1->Browser()->Printing(), &PagePrinting::Finished);
+        QVERIFY(Gui::activate(Form1));
+
+        if (how == u"keys"_s) {
+            pageWidget()->setFocus();
+            QTest::keyClick(pageWidget(), Qt::Key_P, Qt::ControlModifier);
+        } else if (how == u"menu"_s) {
+            const QPoint at(20, 20);
+            QTest::mouseClick(pageWidget(), Qt::RightButton, {}, at);
+            QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<QMenu *>(QApplication::activePopupWidget()),
+                                     10000);
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            QAction *print = nullptr;
+            for (QAction *action : menu->actions()) {
+                if (action->text() == u"Печать…"_s)
+                    print = action;
+            }
+            QVERIFY(print);
+            QCOMPARE(print->shortcut(), QKeySequence(QKeySequence::Print));
+            menu->close();
+            print->trigger();
+        } else {
+            QVERIFY(clickElement(u"#print"_s));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<QPrintDialog *>(QApplication::activeModalWidget()),
+                                 10000);
+        auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+        QCOMPARE(dialog->windowTitle(), u"Печать страницы"_s);
+        // The dialog is Qt's own, in Russian with Qt's translation.
+        for (const QPushButton *button : dialog->findChildren<QPushButton *>()) {
+            if (button->isVisible())
+                QVERIFY2(!button->text().contains(QRegularExpression(u"[A-Za-z]"_s)),
+                         qPrintable(button->text()));
+        }
+        dialog->accept();
+        QVERIFY(finished.wait(30000) || !finished.isEmpty());
+        QCOMPARE(finished.first().first().toBool(), true);
+
+        const QString text = pdfText(pdf);
+        QVERIFY2(text.contains(u"Лабораторная работа №4"_s), qPrintable(text));
+        QVERIFY2(text.contains(u"Измерение сопротивления проводника."_s), qPrintable(text));
+        QVERIFY2(text.contains(u"Только на бумаге"_s), qPrintable(text));
+        QVERIFY2(!text.contains(u"Только на экране"_s), qPrintable(text));
+        QVERIFY(Form1->Browser()->Refusal() == nullptr);
+    }
+
+    // A printer other than a PDF file gets the pages as the engine draws them.
+    void printing_toAPrinter_finishes()
+    {
+        QVERIFY(showProbe(u"<h1>Лабораторная работа №4</h1>"_s, u"report('ready');"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(view()->title(), u"result:ready"_s, 15000);
+        QPrinter printer(QPrinter::HighResolution);
+        const QString spool = scratchFolder() + u"/spooled.prn"_s;
+        printer.setOutputFileName(spool);
+        if (printer.outputFormat() != QPrinter::NativeFormat)
+            QSKIP("No printing system here: every printer is a PDF file");
+        QSignalSpy finished(Form1->Browser()->Printing(), &PagePrinting::Finished);
+        Form1->Browser()->Printing()->PrintTo(&printer);
+        QVERIFY(finished.wait(30000) || !finished.isEmpty());
+        QCOMPARE(finished.first().first().toBool(), true);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(spool).size() > 0, 10000);
+    }
+
+    // Where the engine cannot show something, a note in its place says what.
+    void unshownContent_saysWhatItIs_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<bool>("link"); // whether the note offers to open a file
+
+        QTest::newRow("Flash in an embed")
+            << uR"(<embed src="../Files/movie.swf" width="400" height="300">)"_s << u"Flash"_s
+            << true;
+        QTest::newRow("Flash in an object with an embed inside")
+            << uR"(<object classid="clsid:D27CDB6E-AE6D-11cf-96B8-444553540000" width="400">
+                   <param name="movie" value="../Files/movie.swf">
+                   <embed src="../Files/movie.swf"></object>)"_s
+            << u"Flash-ролик «movie.swf»"_s << true;
+        QTest::newRow("ActiveX object")
+            << uR"(<object classid="clsid:0002E559-0000-0000-C000-000000000046"></object>)"_s
+            << u"ActiveX"_s << false;
+        QTest::newRow("video in a Windows Media Player object")
+            << uR"(<object classid="CLSID:6BF52A52-394A-11d3-B153-00C04F79FAA6">
+                   <param name="URL" value="../Files/lesson.avi"></object>)"_s
+            << u"Видео «lesson.avi»"_s << true;
+        QTest::newRow("WMF picture Word exported")
+            << uR"(<img src="../Images/scheme.wmf" width="200" height="100" alt="Схема">)"_s
+            << u"WMF"_s << true;
+        QTest::newRow("EMF picture")
+            << uR"(<img src="../Images/SCHEME.EMF">)"_s << u"EMF"_s << true;
+        QTest::newRow("VBScript")
+            << uR"(<script language="VBScript">MsgBox "Привет"</script><p>Текст</p>)"_s
+            << u"VBScript"_s << false;
+    }
+
+    void unshownContent_saysWhatItIs()
+    {
+        QFETCH(QString, body);
+        QFETCH(QString, note);
+        QFETCH(bool, link);
+        const QList<Gui::ModalDialog> boxes = Gui::closeModalDialogsDuring([&] {
+            QVERIFY(showProbe(body, u"report('ready');"_s));
+            QTRY_COMPARE_WITH_TIMEOUT(view()->title(), u"result:ready"_s, 15000);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                runScript(u"!!document.querySelector('[data-talverin-note]')"_s).toBool(), 10000);
+        });
+        QVERIFY(!QTest::currentTestFailed());
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.value(0).text));
+        const QVariantList notes = runScript(uR"(Array.from(
+            document.querySelectorAll('[data-talverin-note]'),
+            n => [n.innerText, n.querySelectorAll('a').length, n.getBoundingClientRect().width]))"_s)
+                                       .toList();
+        QCOMPARE(notes.size(), 1);
+        const QVariantList found = notes.first().toList();
+        QVERIFY2(found.value(0).toString().contains(note), qPrintable(found.value(0).toString()));
+        QCOMPARE(found.value(1).toInt() == 1, link);
+        QVERIFY(found.value(2).toDouble() > 0);
+    }
+
+private:
+    // Shows a probe page as the fourth lab's, from the tree.
+    bool showProbe(const QString &body, const QString &script)
+    {
+        return course_.write(u"HTM/4.htm"_s, probePage(body, script))
+            && MainWindow::ClickEntryAndWait(AnotEntry)
+            && MainWindow::ClickEntryAndWait(ProbeEntry);
+    }
+
+    static QStringList filesUnder(const QString &folder)
+    {
+        QStringList files;
+        QDirIterator it(folder,
+                        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files.append(it.next());
+        files.sort();
+        return files;
+    }
+
+    WindowsCourse course_;
+    QStringList filesAtStart_;
+    std::unique_ptr<CurrentDirectory> cwd_;
+};
+
+int main(int argc, char *argv[])
+{
+    QTemporaryDir scratch;
+    scratchFolder() = scratch.path();
+    const QString home = scratch.path() + u"/home"_s;
+    const QString share = scratch.path() + u"/share"_s;
+    QDir().mkpath(home);
+    QDir().mkpath(share + u"/applications"_s);
+    qputenv("HOME", home.toUtf8());
+    qunsetenv("XDG_CONFIG_HOME");
+    qunsetenv("XDG_DATA_HOME");
+    qputenv("XDG_CONFIG_DIRS", (scratch.path() + u"/etc"_s).toUtf8());
+    // The machine's own lists come after the test's; none of them names a
+    // program for DjVu or for mail.
+    qputenv("XDG_DATA_DIRS", share.toUtf8() + ":/usr/share");
+    QFile programs(share + u"/applications/mimeinfo.cache"_s);
+    if (!programs.open(QIODevice::WriteOnly)
+        || programs.write("[MIME Cache]\napplication/msword=office.desktop;\n"
+                          "application/pdf=reader.desktop;\napplication/zip=archiver.desktop;\n"
+                          "video/x-msvideo=player.desktop;\napplication/x-shockwave-flash=;\n")
+            < 0)
+        return 1;
+    programs.close();
+
+    QFile opener(scratch.path() + u"/xdg-open"_s);
+    if (!opener.open(QIODevice::WriteOnly))
+        return 1;
+    opener.write("#!/bin/sh\nprintf '%s\\n' \"$*\" >> \"$TALVERIN_OPENER_LOG\"\n");
+    opener.close();
+    opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("PATH", scratch.path().toUtf8() + ':' + qgetenv("PATH"));
+    qunsetenv("BROWSER");
+    qunsetenv("DEFAULT_BROWSER");
+
+    PrepareGuiTestEnvironment();
+    TApplication application(argc, argv);
+    ChooseDrawingPathForThisMachine();
+    Look::InstallFontSubstitutes();
+    TestWindowsCourse test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_windowscourse.moc"
