@@ -3,14 +3,14 @@
 #include <QEvent>
 #include <QWidget>
 
-TAnchors::TAnchors(QWidget *parent)
+Anchors::Anchors(QWidget *parent)
     : QObject(parent)
     , parent_(parent)
 {
     parent->installEventFilter(this);
 }
 
-void TAnchors::Attach(QWidget *child, Qt::Edges anchors)
+void Anchors::Attach(QWidget *child, Qt::Edges anchors)
 {
     Q_ASSERT(child->parentWidget() == parent_);
     const QRect geometry = child->geometry();
@@ -18,7 +18,7 @@ void TAnchors::Attach(QWidget *child, Qt::Edges anchors)
                       parent_->height() - geometry.y() - geometry.height()});
 }
 
-bool TAnchors::eventFilter(QObject *watched, QEvent *event)
+bool Anchors::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == parent_ && event->type() == QEvent::Resize) {
         for (const Anchored &anchored : std::as_const(anchored_))
@@ -27,7 +27,7 @@ bool TAnchors::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-void TAnchors::apply(const Anchored &anchored) const
+void Anchors::apply(const Anchored &anchored) const
 {
     QRect geometry = anchored.widget->geometry();
     const int right = parent_->width() - anchored.rightMargin;

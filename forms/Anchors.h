@@ -9,12 +9,12 @@ class QWidget;
 // A widget anchored to an edge keeps the distance to that edge it had when it
 // was attached; anchored to both opposite edges, it stretches. Left and top
 // anchors keep a widget in place, as in the designs.
-class TAnchors final : public QObject
+class Anchors final : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit TAnchors(QWidget *parent);
+    explicit Anchors(QWidget *parent);
 
     void Attach(QWidget *child, Qt::Edges anchors);
 

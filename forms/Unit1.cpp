@@ -27,7 +27,7 @@ TForm1::TForm1(QWidget *parent)
     Panel1->setPalette(QApplication::palette());
     setWindowIcon(Icons::Application());
 
-    auto *anchors = new TAnchors(this);
+    auto *anchors = new Anchors(this);
     anchors->Attach(TreeView1, Qt::LeftEdge | Qt::TopEdge | Qt::BottomEdge);
     anchors->Attach(Panel1, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
 

@@ -17,12 +17,12 @@ namespace {
 // in memory on a little-endian machine.
 static_assert(std::endian::native == std::endian::little);
 
-QImage toImage(TDecodedImage decoded)
+QImage toImage(DecodedImage decoded)
 {
-    auto *owned = new TDecodedImage(std::move(decoded));
+    auto *owned = new DecodedImage(std::move(decoded));
     return QImage(
         owned->Pixels.data(), owned->Width, owned->Height, owned->Width * 4, QImage::Format_RGB32,
-        [](void *image) { delete static_cast<TDecodedImage *>(image); }, owned);
+        [](void *image) { delete static_cast<DecodedImage *>(image); }, owned);
 }
 
 } // namespace

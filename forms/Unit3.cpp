@@ -156,9 +156,9 @@ void TForm3::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
-TAnswers TForm3::Answers() const
+AnswerSheet TForm3::Answers() const
 {
-    TAnswers answers = Unanswered();
+    AnswerSheet answers = Unanswered();
     for (int index = 0; index < QuestionCount; ++index)
         answers[index] = groups_[index]->ItemIndex();
     return answers;

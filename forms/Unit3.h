@@ -34,7 +34,7 @@ public:
     // Back to the main window.
     void Button2Click();
 
-    TAnswers Answers() const;
+    AnswerSheet Answers() const;
 
     QTabWidget *Pages() const { return PageControl1; }
     TRadioGroup *Group(int question) const { return groups_.at(question); }

@@ -2,7 +2,7 @@
 
 #include <QtGlobal>
 
-QByteArray ChooseDisplayPlatform(const TDisplayEnvironment &environment)
+QByteArray ChooseDisplayPlatform(const DisplayEnvironment &environment)
 {
     // Qt itself treats an empty QT_QPA_PLATFORM as unset, and an empty
     // DISPLAY names no server.

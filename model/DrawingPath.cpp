@@ -10,21 +10,21 @@
 // windows alike) the software renderer's page frames reach the screen one
 // frame late: a click on the tree leaves the previous page on the screen. The
 // OpenGL path is right there.
-TDrawingPath ChooseDrawingPath(const TGraphicsFacts &facts)
+DrawingPath ChooseDrawingPath(const GraphicsFacts &facts)
 {
     if (facts.UserChoseBackend)
-        return TDrawingPath::Default;
+        return DrawingPath::Default;
     if (facts.WindowManager == u"Mutter" || facts.WindowManager == u"GNOME Shell")
-        return TDrawingPath::Default;
+        return DrawingPath::Default;
     if (!facts.GpuDevice || facts.OpenGLRenderer.isEmpty())
-        return TDrawingPath::SoftwareSceneGraph;
+        return DrawingPath::SoftwareSceneGraph;
     // Mesa's software drivers name themselves so; SwiftShader is the one a
     // Chromium-based stack brings along.
     static const char *const softwareRenderers[]
         = {"llvmpipe", "softpipe", "swrast", "Software Rasterizer", "SwiftShader"};
     for (const char *name : softwareRenderers) {
         if (facts.OpenGLRenderer.contains(QLatin1StringView(name), Qt::CaseInsensitive))
-            return TDrawingPath::SoftwareSceneGraph;
+            return DrawingPath::SoftwareSceneGraph;
     }
-    return TDrawingPath::Default;
+    return DrawingPath::Default;
 }

@@ -3,13 +3,13 @@
 #include <QString>
 
 // How the web view's pictures reach the window.
-enum class TDrawingPath {
+enum class DrawingPath {
     Default,           // what Qt chooses: its accelerated scene graph, or the user's pick
     SoftwareSceneGraph // Qt Quick's own software renderer
 };
 
 // What the machine offers for drawing, as far as choosing a path needs it.
-struct TGraphicsFacts
+struct GraphicsFacts
 {
     // The user named a scene graph or a graphics API through Qt's own
     // variables (QT_QUICK_BACKEND, QSG_RHI_BACKEND, ...).
@@ -22,4 +22,4 @@ struct TGraphicsFacts
     QString WindowManager;
 };
 
-TDrawingPath ChooseDrawingPath(const TGraphicsFacts &facts);
+DrawingPath ChooseDrawingPath(const GraphicsFacts &facts);

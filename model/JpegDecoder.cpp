@@ -139,9 +139,9 @@ public:
             fail();
     }
 
-    TJpegInfo info() const
+    JpegInfo info() const
     {
-        TJpegInfo info;
+        JpegInfo info;
         info.Width = static_cast<int>(Cinfo.image_width);
         info.Height = static_cast<int>(Cinfo.image_height);
         info.Components = Cinfo.num_components;
@@ -154,10 +154,10 @@ public:
         return info;
     }
 
-    TDecodedImage decode()
+    DecodedImage decode()
     {
         checkDecodable();
-        TDecodedImage image;
+        DecodedImage image;
         image.Width = static_cast<int>(Cinfo.image_width);
         image.Height = static_cast<int>(Cinfo.image_height);
         const std::size_t stride = Cinfo.image_width * BytesPerPixel;
@@ -204,14 +204,14 @@ private:
 
 } // namespace
 
-TJpegInfo ReadJpegInfo(std::span<const std::uint8_t> data)
+JpegInfo ReadJpegInfo(std::span<const std::uint8_t> data)
 {
     TDecompressor decompressor;
     decompressor.readHeader(data);
     return decompressor.info();
 }
 
-TDecodedImage DecodeJpeg(std::span<const std::uint8_t> data)
+DecodedImage DecodeJpeg(std::span<const std::uint8_t> data)
 {
     TDecompressor decompressor;
     decompressor.readHeader(data);

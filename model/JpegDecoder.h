@@ -15,7 +15,7 @@ public:
 };
 
 // What the file's headers say, read without decoding the pixels.
-struct TJpegInfo
+struct JpegInfo
 {
     int Width = 0;
     int Height = 0;
@@ -29,12 +29,12 @@ struct TJpegInfo
 
 // Decoded pixels, 4 bytes each in the order B, G, R, 0xFF: on a little-endian
 // machine that is QImage::Format_RGB32, so the forms take the rows as they are.
-struct TDecodedImage
+struct DecodedImage
 {
     int Width = 0;
     int Height = 0;
     std::vector<std::uint8_t> Pixels; // Width * Height * 4 bytes, rows top to bottom
 };
 
-TJpegInfo ReadJpegInfo(std::span<const std::uint8_t> data);
-TDecodedImage DecodeJpeg(std::span<const std::uint8_t> data);
+JpegInfo ReadJpegInfo(std::span<const std::uint8_t> data);
+DecodedImage DecodeJpeg(std::span<const std::uint8_t> data);

@@ -34,9 +34,10 @@ PagePath MakePagePath(QStringView rel)
     int error = 0;
     QString directory = currentDirectory(error);
     if (directory.isEmpty()) {
-        return PagePath::Failed(QStringLiteral("Не удалось определить текущую папку программы (%1). "
-                                               "Страница не открыта.")
-                                    .arg(QString::fromLocal8Bit(std::strerror(error))));
+        return PagePath::Failed(
+            QStringLiteral("Не удалось определить текущую папку программы (%1). "
+                           "Страница не открыта.")
+                .arg(QString::fromLocal8Bit(std::strerror(error))));
     }
     return PagePath::Found(directory.append(rel));
 }

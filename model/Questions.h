@@ -21,11 +21,11 @@ extern const std::array<TQuestion, QuestionCount> Questions;
 // The chosen option's index for each question, in question order, or
 // NoAnswer while none has been chosen.
 inline constexpr int NoAnswer = -1;
-using TAnswers = std::array<int, QuestionCount>;
+using AnswerSheet = std::array<int, QuestionCount>;
 
-constexpr TAnswers Unanswered()
+constexpr AnswerSheet Unanswered()
 {
-    TAnswers answers{};
+    AnswerSheet answers{};
     answers.fill(NoAnswer);
     return answers;
 }

@@ -5,7 +5,7 @@
 
 using namespace Qt::StringLiterals;
 
-TTestResult ComputeResult(const TAnswers &answers)
+TTestResult ComputeResult(const AnswerSheet &answers)
 {
     TTestResult result;
     for (int i = 0; i < QuestionCount; ++i) {

@@ -17,7 +17,7 @@ struct TTestResult
     friend bool operator==(const TTestResult &, const TTestResult &) = default;
 };
 
-TTestResult ComputeResult(const TAnswers &answers);
+TTestResult ComputeResult(const AnswerSheet &answers);
 
 // Three lines joined by a single carriage return each, with no line feed:
 // "Верных ответов:N", "Неверных ответов:N", "ОЦЕНКА:N".

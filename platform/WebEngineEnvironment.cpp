@@ -82,11 +82,11 @@ QString openGLRenderer()
 
 } // namespace
 
-TDrawingPath ChooseDrawingPathForThisMachine()
+DrawingPath ChooseDrawingPathForThisMachine()
 {
     QElapsedTimer clock;
     clock.start();
-    TGraphicsFacts facts;
+    GraphicsFacts facts;
     facts.UserChoseBackend = userChoseBackend();
     facts.WindowManager = X11::WindowManagerName();
     if (!facts.UserChoseBackend) {
@@ -94,14 +94,14 @@ TDrawingPath ChooseDrawingPathForThisMachine()
         if (facts.GpuDevice)
             facts.OpenGLRenderer = openGLRenderer();
     }
-    const TDrawingPath path = ChooseDrawingPath(facts);
-    if (path == TDrawingPath::SoftwareSceneGraph)
+    const DrawingPath path = ChooseDrawingPath(facts);
+    if (path == DrawingPath::SoftwareSceneGraph)
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    qCDebug(lcStartup,
-            "drawing path %s (GPU device %d, OpenGL \"%s\", window manager \"%s\"), chosen in %.2f ms",
-            path == TDrawingPath::SoftwareSceneGraph ? "software scene graph" : "default",
-            facts.GpuDevice ? 1 : 0, qUtf8Printable(facts.OpenGLRenderer),
-            qUtf8Printable(facts.WindowManager),
-            clock.nsecsElapsed() / 1e6);
+    qCDebug(
+        lcStartup,
+        "drawing path %s (GPU device %d, OpenGL \"%s\", window manager \"%s\"), chosen in %.2f ms",
+        path == DrawingPath::SoftwareSceneGraph ? "software scene graph" : "default",
+        facts.GpuDevice ? 1 : 0, qUtf8Printable(facts.OpenGLRenderer),
+        qUtf8Printable(facts.WindowManager), clock.nsecsElapsed() / 1e6);
     return path;
 }

@@ -11,4 +11,4 @@ void PrepareWebEngineEnvironment(const QByteArray &engineSwitches);
 
 // Gathers the facts, cheapest first, and sets the path for this process. Call
 // after the application object exists and before the first web view.
-TDrawingPath ChooseDrawingPathForThisMachine();
+DrawingPath ChooseDrawingPathForThisMachine();

@@ -446,7 +446,7 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), Form3->Pages()->tabBar());
 
         // Ten right answers and five wrong ones; every question is still open.
-        TAnswers expected = Unanswered();
+        AnswerSheet expected = Unanswered();
         for (int question = 0; question < QuestionCount; ++question) {
             if (question == 0)
                 QVERIFY(Gui::pressKey(Qt::Key_Tab));

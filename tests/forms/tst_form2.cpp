@@ -65,7 +65,7 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         const QByteArray jpeg = TForm2::TitlePicture();
-        const TDecodedImage decoded = DecodeJpeg(
+        const DecodedImage decoded = DecodeJpeg(
             {reinterpret_cast<const std::uint8_t *>(jpeg.constData()), std::size_t(jpeg.size())});
         const QImage shown = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(shown.size(), QSize(799, 597));
@@ -92,7 +92,7 @@ private slots:
         QCOMPARE(TForm2::TitleScaleFor(devicePixelRatio), scale);
         // Both shipped pictures decode, at 800 × 600 window pixels each.
         const QByteArray jpeg = TForm2::TitlePicture(scale);
-        const TDecodedImage decoded = DecodeJpeg(
+        const DecodedImage decoded = DecodeJpeg(
             {reinterpret_cast<const std::uint8_t *>(jpeg.constData()), std::size_t(jpeg.size())});
         QCOMPARE(QSize(int(decoded.Width), int(decoded.Height)), QSize(800, 600) * scale);
     }

@@ -271,7 +271,7 @@ private slots:
         QVERIFY(!Form1->isVisible());
         choose(12, 2);
         Form3->Pages()->setCurrentIndex(7);
-        const TAnswers before = Form3->Answers();
+        const AnswerSheet before = Form3->Answers();
 
         if (byCloseBox)
             Form3->close();
@@ -418,7 +418,7 @@ private slots:
         tabStrip()->setFocus(Qt::TabFocusReason);
         QVERIFY(Gui::pressKey(Qt::Key_Tab));
 
-        TAnswers expected = Unanswered();
+        AnswerSheet expected = Unanswered();
         for (int question = 0; question < QuestionCount; ++question) {
             QCOMPARE(Form3->Pages()->currentIndex(), question);
             QCOMPARE(focused(), Form3->Group(question)->Button(0));

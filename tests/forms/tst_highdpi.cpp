@@ -45,7 +45,7 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         const QByteArray jpeg = TForm2::TitlePicture(2);
-        const TDecodedImage decoded = DecodeJpeg(
+        const DecodedImage decoded = DecodeJpeg(
             {reinterpret_cast<const std::uint8_t *>(jpeg.constData()), std::size_t(jpeg.size())});
         const QImage shown = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(shown.size(), QSize(1598, 1194));

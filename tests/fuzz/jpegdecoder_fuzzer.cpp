@@ -25,14 +25,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::span<const std::uint8_t> input(data, size);
 
     bool headerRead = false;
-    TJpegInfo info;
+    JpegInfo info;
     try {
         info = ReadJpegInfo(input);
         headerRead = true;
     } catch (const JpegError &) {}
 
     try {
-        const TDecodedImage image = DecodeJpeg(input);
+        const DecodedImage image = DecodeJpeg(input);
         if (!headerRead)
             fault("decoded a picture whose header could not be read");
         if (image.Width != info.Width || image.Height != info.Height)

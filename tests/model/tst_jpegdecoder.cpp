@@ -230,7 +230,7 @@ void TestJpegDecoder::titlePicture()
     QVERIFY2(picture.open(QIODevice::ReadOnly), qPrintable(picture.errorString()));
     const QByteArray jpeg = picture.readAll();
 
-    const TJpegInfo info = ReadJpegInfo(bytes(jpeg));
+    const JpegInfo info = ReadJpegInfo(bytes(jpeg));
     QCOMPARE(info.Width, width);
     QCOMPARE(info.Height, height);
     QCOMPARE(info.Components, 3);
@@ -240,7 +240,7 @@ void TestJpegDecoder::titlePicture()
     QCOMPARE(info.JfifMajor, 1);
     QCOMPARE(info.JfifMinor, 2);
 
-    const TDecodedImage image = DecodeJpeg(bytes(jpeg));
+    const DecodedImage image = DecodeJpeg(bytes(jpeg));
     QCOMPARE(image.Width, width);
     QCOMPARE(image.Height, height);
     QCOMPARE(image.Pixels.size(), std::size_t(width * height * 4));
@@ -296,7 +296,7 @@ void TestJpegDecoder::roundTrip()
     const QByteArray jpeg = encodeJpeg(width, height, paint,
                                        {grey ? EKind::Grey : EKind::Rgb, progressive, subsampled});
 
-    const TJpegInfo info = ReadJpegInfo(bytes(jpeg));
+    const JpegInfo info = ReadJpegInfo(bytes(jpeg));
     QCOMPARE(info.Width, width);
     QCOMPARE(info.Height, height);
     QCOMPARE(info.Components, grey ? 1 : 3);
@@ -306,7 +306,7 @@ void TestJpegDecoder::roundTrip()
     QCOMPARE(info.JfifMajor, 1); // the version libjpeg writes
     QCOMPARE(info.JfifMinor, 1);
 
-    const TDecodedImage image = DecodeJpeg(bytes(jpeg));
+    const DecodedImage image = DecodeJpeg(bytes(jpeg));
     QCOMPARE(image.Width, width);
     QCOMPARE(image.Height, height);
     QCOMPARE(image.Pixels.size(), std::size_t(width) * height * 4);
@@ -349,7 +349,7 @@ void TestJpegDecoder::cmykIsRefused()
 {
     const QByteArray jpeg = encodeJpeg(32, 32, tiles, {EKind::Cmyk});
 
-    const TJpegInfo info = ReadJpegInfo(bytes(jpeg));
+    const JpegInfo info = ReadJpegInfo(bytes(jpeg));
     QCOMPARE(info.Components, 4);
     QVERIFY(!info.Jfif);
 
@@ -394,12 +394,12 @@ void TestJpegDecoder::fuzzSeeds()
     QVERIFY2(seed.open(QIODevice::ReadOnly), qPrintable(seed.errorString()));
     const QByteArray jpeg = seed.readAll();
 
-    const TJpegInfo info = ReadJpegInfo(bytes(jpeg));
+    const JpegInfo info = ReadJpegInfo(bytes(jpeg));
     QCOMPARE(info.Width, width);
     QCOMPARE(info.Height, height);
 
     const std::optional<QString> error = errorOf([&] {
-        const TDecodedImage image = DecodeJpeg(bytes(jpeg));
+        const DecodedImage image = DecodeJpeg(bytes(jpeg));
         QCOMPARE(image.Pixels.size(), std::size_t(width) * height * 4);
     });
     QCOMPARE(error.has_value(), !decodes);
@@ -432,7 +432,7 @@ void TestJpegDecoder::manyScans()
     const QByteArray jpeg = encodeJpeg(width, height, grey, how);
 
     const std::optional<QString> error = errorOf([&] {
-        const TDecodedImage image = DecodeJpeg(bytes(jpeg));
+        const DecodedImage image = DecodeJpeg(bytes(jpeg));
         QCOMPARE(image.Width, width);
         QCOMPARE(image.Height, height);
         const std::uint8_t *middle

@@ -134,7 +134,7 @@ private slots:
 
     void unansweredMatchesNoKey()
     {
-        const TAnswers answers = Unanswered();
+        const AnswerSheet answers = Unanswered();
         for (int i = 0; i < QuestionCount; ++i)
             QVERIFY(answers[i] == NoAnswer && answers[i] != Questions[i].Tag);
     }

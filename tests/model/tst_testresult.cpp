@@ -7,9 +7,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The first `correct` questions answered right, the rest wrong or not at all.
-TAnswers answersWith(int correct, bool restUnanswered)
+AnswerSheet answersWith(int correct, bool restUnanswered)
 {
-    TAnswers answers = Unanswered();
+    AnswerSheet answers = Unanswered();
     for (int i = 0; i < QuestionCount; ++i) {
         if (i < correct)
             answers[i] = Questions[i].Tag;
@@ -51,12 +51,12 @@ private slots:
     {
         // Right options given to the wrong questions are wrong answers: all
         // zeros matches exactly the questions whose key is 0.
-        TAnswers zeros{};
+        AnswerSheet zeros{};
         const TTestResult result = ComputeResult(zeros);
         QCOMPARE(int(result.Correct), 9);
         QCOMPARE(int(result.Wrong), 6);
 
-        TAnswers outOfRange = Unanswered();
+        AnswerSheet outOfRange = Unanswered();
         outOfRange.fill(7);
         QCOMPARE(int(ComputeResult(outOfRange).Correct), 0);
     }

@@ -302,12 +302,11 @@ private slots:
         QFETCH(int, boxes);
         if (href.isEmpty())
             QVERIFY(course_.writePage(file, content));
-        QVERIFY(course_.writePage(
-            MainWindow::BadPage,
-            html(u"download"_s,
-                 u"<a id=\"get\" download=\"%1\" href=\"%2\">get</a><script>"
-                 u"document.getElementById('get').click();</script>"_s.arg(
-                     file, href.isEmpty() ? file : href))));
+        QVERIFY(course_.writePage(MainWindow::BadPage,
+                                  html(u"download"_s,
+                                       u"<a id=\"get\" download=\"%1\" href=\"%2\">get</a><script>"
+                                       u"document.getElementById('get').click();</script>"_s.arg(
+                                           file, href.isEmpty() ? file : href))));
         const QStringList before = filesUnder(course_.path()) + filesUnder(QDir::homePath());
 
         // The refusal is told a moment after the page asked.
