@@ -122,10 +122,14 @@ private slots:
         QTest::newRow("alert, confirm, prompt")
             << html(u"dialogs"_s, u"<script>alert('a'); confirm('b'); prompt('c', 'd');</script>"_s)
             << u"dialogs"_s << QStringList{u"a"_s, u"b"_s, u"c"_s};
-        QTest::newRow("window.open, window.close, window.print")
-            << html(u"windows"_s,
-                    u"<script>window.open('2.htm'); window.print(); window.close();</script>"_s)
+        QTest::newRow("window.open, window.close")
+            << html(u"windows"_s, u"<script>window.open('2.htm'); window.close();</script>"_s)
             << u"windows"_s << QStringList();
+        // As in a browser, a page may ask for the print dialog once; it has
+        // no text of its own, so its title stands for it here.
+        QTest::newRow("window.print")
+            << html(u"print"_s, u"<script>window.print();</script>"_s) << u"print"_s
+            << QStringList{u"Печать страницы"_s};
         QTest::newRow("redirect to an address that does not answer")
             << html(u"redirect"_s,
                     u"<meta http-equiv=\"refresh\" content=\"0; url=%1\">"_s.arg(DeadAddress))
@@ -172,7 +176,7 @@ private slots:
             int(dialogTexts.size()));
         QStringList texts;
         for (const Gui::ModalDialog &dialog : dialogs)
-            texts.append(dialog.text);
+            texts.append(dialog.text.isEmpty() ? dialog.title : dialog.text);
         QCOMPARE(texts, dialogTexts);
 
         MainWindow::ClickEntry(GoodEntry);

@@ -448,25 +448,26 @@ private slots:
             : opened.contains(u':')                ? QStringList{opened}
                                                    : QStringList{fileUrl(course_.file(opened))};
 
-        const QList<Gui::ModalDialog> boxes = Gui::closeModalDialogsDuring([&] {
-            QVERIFY(showProbe(body, script + u"report('ready');"_s));
-            QTRY_COMPARE_WITH_TIMEOUT(view()->title(), u"result:ready"_s, 15000);
-            // Once the element is there (a placeholder, a frame's link comes later).
-            if (!click.isEmpty()) {
-                QTRY_COMPARE_WITH_TIMEOUT(pointOf(click).size(), 2, 10000);
-                QVERIFY(clickElement(click));
-            }
-            if (!opened.isEmpty()) {
-                QTRY_COMPARE_WITH_TIMEOUT(openerCalls(), calls, 10000);
-            } else if (!note.isEmpty()) {
-                QTRY_VERIFY_WITH_TIMEOUT(Form1->Browser()->Refusal() != nullptr, 10000);
-                QVERIFY2(Form1->Browser()->Refusal()->text().contains(note),
-                         qPrintable(Form1->Browser()->Refusal()->text()));
-            }
-            // A quiet moment, to show that nothing else opens late: no wait
-            // on a signal can prove that something does not happen.
-            QTest::qWait(3000);
-        });
+        const QList<Gui::ModalDialog> boxes = Gui::closeModalDialogsDuring(
+            [&] {
+                QVERIFY(showProbe(body, script + u"report('ready');"_s));
+                QTRY_COMPARE_WITH_TIMEOUT(view()->title(), u"result:ready"_s, 15000);
+                // Once the element is there (a placeholder, a frame's link comes later).
+                if (!click.isEmpty()) {
+                    QTRY_COMPARE_WITH_TIMEOUT(pointOf(click).size(), 2, 10000);
+                    QVERIFY(clickElement(click));
+                }
+                if (!opened.isEmpty()) {
+                    QTRY_COMPARE_WITH_TIMEOUT(openerCalls(), calls, 10000);
+                } else if (!note.isEmpty()) {
+                    QTRY_VERIFY_WITH_TIMEOUT(Form1->Browser()->Refusal() != nullptr, 10000);
+                    QVERIFY2(Form1->Browser()->Refusal()->text().contains(note),
+                             qPrintable(Form1->Browser()->Refusal()->text()));
+                }
+                // Nothing else opens late, and no box comes.
+                QVERIFY(Gui::holdsFor([&] { return openerCalls() == calls; }));
+            },
+            0);
         if (QTest::currentTestFailed())
             return;
         QVERIFY2(boxes.isEmpty(), qPrintable(boxes.value(0).text));
@@ -689,12 +690,15 @@ private slots:
         QFETCH(QString, body);
         QFETCH(QString, note);
         QFETCH(bool, link);
-        const QList<Gui::ModalDialog> boxes = Gui::closeModalDialogsDuring([&] {
-            QVERIFY(showProbe(body, u"report('ready');"_s));
-            QTRY_COMPARE_WITH_TIMEOUT(view()->title(), u"result:ready"_s, 15000);
-            QTRY_VERIFY_WITH_TIMEOUT(
-                runScript(u"!!document.querySelector('[data-talverin-note]')"_s).toBool(), 10000);
-        });
+        const QList<Gui::ModalDialog> boxes = Gui::closeModalDialogsDuring(
+            [&] {
+                QVERIFY(showProbe(body, u"report('ready');"_s));
+                QTRY_COMPARE_WITH_TIMEOUT(view()->title(), u"result:ready"_s, 15000);
+                QTRY_VERIFY_WITH_TIMEOUT(
+                    runScript(u"!!document.querySelector('[data-talverin-note]')"_s).toBool(),
+                    10000);
+            },
+            0);
         QVERIFY(!QTest::currentTestFailed());
         QVERIFY2(boxes.isEmpty(), qPrintable(boxes.value(0).text));
         const QVariantList notes = runScript(uR"(Array.from(
