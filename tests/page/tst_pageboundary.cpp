@@ -8,6 +8,7 @@
 #include "support/CurrentDirectory.h"
 #include "support/Gui.h"
 #include "support/MainWindow.h"
+#include "support/StandInOpener.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,27 +41,6 @@ QString &homeFolder()
 {
     static QString folder;
     return folder;
-}
-// The stand-in opener writes to the file named in its environment at launch:
-// each test row gets a file of its own, so that an opener a slow build starts
-// late writes into its own row's file, not the next one's.
-QString openerLog()
-{
-    return QString::fromLocal8Bit(qgetenv("TALVERIN_OPENER_LOG"));
-}
-void startOpenerLog()
-{
-    static int row = 0;
-    qputenv("TALVERIN_OPENER_LOG",
-            (homeFolder() + u"/opened-"_s + QString::number(++row) + u".log"_s).toLocal8Bit());
-}
-
-QStringList openerCalls()
-{
-    QFile log(openerLog());
-    if (!log.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(log.readAll()).split(u'\n', Qt::SkipEmptyParts);
 }
 
 // The page reports what it found as its title.
@@ -162,7 +142,7 @@ private slots:
 
     void init()
     {
-        startOpenerLog();
+        StandInOpener::StartRow();
         QVERIFY(MainWindow::ClickEntryAndWait(GoodEntry));
     }
 
@@ -277,7 +257,7 @@ private slots:
         // Requests still under way when the page gave up are heard a moment later.
         QVERIFY2(Gui::holdsFor([this] { return listener_.heard().isEmpty(); }),
                  qPrintable(listener_.heard().join(u'\n')));
-        QVERIFY2(openerCalls().isEmpty(), qPrintable(openerCalls().join(u'\n')));
+        QVERIFY2(StandInOpener::Calls().isEmpty(), qPrintable(StandInOpener::Calls().join(u'\n')));
     }
 
     // What a click on the page may start: only the link the user clicked, and
@@ -352,15 +332,16 @@ private slots:
 
         if (opened.isEmpty()) {
             QTRY_VERIFY_WITH_TIMEOUT(Form1->Browser()->Refusal() != nullptr, 10000);
-            QVERIFY2(Gui::holdsFor([] { return openerCalls().isEmpty(); }),
-                     qPrintable(openerCalls().join(u'\n')));
+            QVERIFY2(Gui::holdsFor([] { return StandInOpener::Calls().isEmpty(); }),
+                     qPrintable(StandInOpener::Calls().join(u'\n')));
         } else {
-            QTRY_COMPARE_WITH_TIMEOUT(openerCalls(), QStringList{opened}, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(StandInOpener::Calls(), QStringList{opened}, 10000);
             // Once, and nothing after it: watched for as long as the first
             // opener took at most to start.
-            QVERIFY2(Gui::holdsFor([&opened] { return openerCalls() == QStringList{opened}; },
-                                   3 * Gui::QuietPeriodMs),
-                     qPrintable(openerCalls().join(u'\n')));
+            QVERIFY2(
+                Gui::holdsFor([&opened] { return StandInOpener::Calls() == QStringList{opened}; },
+                              3 * Gui::QuietPeriodMs),
+                qPrintable(StandInOpener::Calls().join(u'\n')));
         }
         // The page stays as it was.
         QCOMPARE(View()->title(), u"result:ready"_s);
@@ -389,8 +370,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(View()->title(), u"result:ready"_s, 15000);
         QTRY_VERIFY_WITH_TIMEOUT(Form1->Browser()->Refusal() != nullptr, 10000);
         QVERIFY(!Form1->Browser()->Refusal()->text().isEmpty());
-        QVERIFY2(Gui::holdsFor([] { return openerCalls().isEmpty(); }),
-                 qPrintable(openerCalls().join(u'\n')));
+        QVERIFY2(Gui::holdsFor([] { return StandInOpener::Calls().isEmpty(); }),
+                 qPrintable(StandInOpener::Calls().join(u'\n')));
         QCOMPARE(View()->title(), u"result:ready"_s);
     }
 
@@ -412,15 +393,8 @@ int main(int argc, char *argv[])
     secret.close();
     qputenv("HOME", home.path().toUtf8());
     QTemporaryDir bin;
-    QFile opener(bin.path() + u"/xdg-open"_s);
-    if (!opener.open(QIODevice::WriteOnly))
+    if (!StandInOpener::Install(bin.path()))
         return 1;
-    opener.write("#!/bin/sh\nprintf '%s\\n' \"$*\" >> \"$TALVERIN_OPENER_LOG\"\n");
-    opener.close();
-    opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("PATH", bin.path().toUtf8() + ':' + qgetenv("PATH"));
-    qunsetenv("BROWSER");
-    qunsetenv("DEFAULT_BROWSER");
     // A desktop with a mail program; without one the program says so instead.
     const QString share = home.path() + u"/share"_s;
     QDir().mkpath(share + u"/applications"_s);

@@ -8,6 +8,7 @@
 #include "support/CurrentDirectory.h"
 #include "support/Gui.h"
 #include "support/MainWindow.h"
+#include "support/StandInOpener.h"
 
 #include <QApplication>
 #include <QDir>
@@ -50,35 +51,12 @@ constexpr int ProbeEntry = 6; // Лабораторная работа №4 -> 4
 constexpr int GlossEntry = 8;
 constexpr int OprogEntry = 9;
 
-QWebEngineView *view()
-{
-    return Form1->Browser()->View();
-}
+using MainWindow::View;
 
 QString &scratchFolder()
 {
     static QString folder;
     return folder;
-}
-
-// Each row gets a log of its own, so an opener a slow machine starts late
-// writes into its own row's file.
-QString openerLog()
-{
-    return QString::fromLocal8Bit(qgetenv("TALVERIN_OPENER_LOG"));
-}
-void startOpenerLog()
-{
-    static int row = 0;
-    qputenv("TALVERIN_OPENER_LOG",
-            (scratchFolder() + u"/opened-"_s + QString::number(++row) + u".log"_s).toLocal8Bit());
-}
-QStringList openerCalls()
-{
-    QFile log(openerLog());
-    if (!log.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(log.readAll()).split(u'\n', Qt::SkipEmptyParts);
 }
 
 QString page(const QString &title, const QString &body, const QString &head = QString())
@@ -100,7 +78,7 @@ QVariant runScript(const QString &script)
 {
     QVariant result;
     bool done = false;
-    view()->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld,
+    View()->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld,
                                   [&](const QVariant &value) {
                                       result = value;
                                       done = true;
@@ -112,7 +90,7 @@ QVariant runScript(const QString &script)
 
 QWidget *pageWidget()
 {
-    return view()->focusProxy() ? view()->focusProxy() : view();
+    return View()->focusProxy() ? View()->focusProxy() : View();
 }
 
 // Where the user clicks the element the selector finds, near its left end,
@@ -143,7 +121,7 @@ bool clickElement(const QString &selector)
     const QVariantList box = pointOf(selector);
     if (box.size() != 2)
         return false;
-    const qreal zoom = view()->page()->zoomFactor();
+    const qreal zoom = View()->page()->zoomFactor();
     QTest::mouseClick(pageWidget(), Qt::LeftButton, {},
                       QPoint(qRound(box[0].toDouble() * zoom), qRound(box[1].toDouble() * zoom)));
     return true;
@@ -242,7 +220,7 @@ private slots:
         QVERIFY(cwd_->ok());
         // The first page is Anot.htm in HTM/, asked for as htm/anot.htm.
         QVERIFY(MainWindow::Open());
-        QTRY_COMPARE_WITH_TIMEOUT(view()->title(), u"W:anot"_s, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(View()->title(), u"W:anot"_s, 15000);
         MainWindow::GiveAnswers();
     }
 
@@ -250,14 +228,14 @@ private slots:
     {
         // The program is alive, the answers are kept, and the tree works.
         QVERIFY(MainWindow::ClickEntryAndWait(AnotEntry));
-        QCOMPARE(view()->title(), u"W:anot"_s);
+        QCOMPARE(View()->title(), u"W:anot"_s);
         QVERIFY(MainWindow::AnswersKept());
         cwd_.reset();
         // Printing, opening and showing wrote nothing into the course folder.
         QCOMPARE(filesUnder(course_.path()), filesAtStart_);
     }
 
-    void init() { startOpenerLog(); }
+    void init() { StandInOpener::StartRow(); }
 
     void sectionPages_foundWhateverTheirCase_data()
     {
@@ -276,7 +254,7 @@ private slots:
         QFETCH(QString, title);
         QVERIFY(MainWindow::ClickEntryAndWait(AnotEntry == entry ? MetodukEntry : AnotEntry));
         QVERIFY(MainWindow::ClickEntryAndWait(entry));
-        QTRY_COMPARE_WITH_TIMEOUT(view()->title(), title, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(View()->title(), title, 15000);
         QVERIFY(Form1->Browser()->Note() == nullptr);
     }
 
@@ -330,7 +308,7 @@ private slots:
         QFETCH(QString, script);
         QFETCH(QString, expected);
         QVERIFY(showProbe(body, script));
-        QTRY_COMPARE_WITH_TIMEOUT(view()->title(), expected, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(View()->title(), expected, 15000);
     }
 
     void missingPage_namesTheFileAndTheFolder_data()
@@ -370,9 +348,9 @@ private slots:
                     QFile::rename(kept, course_.file(u"HTM/3.Htm"_s));
             });
             MainWindow::ClickEntry(ThirdLabEntry);
-            QTRY_COMPARE_WITH_TIMEOUT(view()->title(), u"Страница не найдена"_s, 15000);
+            QTRY_COMPARE_WITH_TIMEOUT(View()->title(), u"Страница не найдена"_s, 15000);
         }
-        QTRY_COMPARE_WITH_TIMEOUT(view()->title(), u"Страница не найдена"_s, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(View()->title(), u"Страница не найдена"_s, 15000);
         const QString text = runScript(u"document.body.innerText"_s).toString();
         QVERIFY2(text.contains(folder + u'/' + file), qPrintable(text));
         QVERIFY2(text.contains(u"("_s + folder + u")"_s) || text.contains(folder + u" "_s),
@@ -451,29 +429,29 @@ private slots:
         const QList<Gui::ModalDialog> boxes = Gui::closeModalDialogsDuring(
             [&] {
                 QVERIFY(showProbe(body, script + u"report('ready');"_s));
-                QTRY_COMPARE_WITH_TIMEOUT(view()->title(), u"result:ready"_s, 15000);
+                QTRY_COMPARE_WITH_TIMEOUT(View()->title(), u"result:ready"_s, 15000);
                 // Once the element is there (a placeholder, a frame's link comes later).
                 if (!click.isEmpty()) {
                     QTRY_COMPARE_WITH_TIMEOUT(pointOf(click).size(), 2, 10000);
                     QVERIFY(clickElement(click));
                 }
                 if (!opened.isEmpty()) {
-                    QTRY_COMPARE_WITH_TIMEOUT(openerCalls(), calls, 10000);
+                    QTRY_COMPARE_WITH_TIMEOUT(StandInOpener::Calls(), calls, 10000);
                 } else if (!note.isEmpty()) {
                     QTRY_VERIFY_WITH_TIMEOUT(Form1->Browser()->Refusal() != nullptr, 10000);
                     QVERIFY2(Form1->Browser()->Refusal()->text().contains(note),
                              qPrintable(Form1->Browser()->Refusal()->text()));
                 }
                 // Nothing else opens late, and no box comes.
-                QVERIFY(Gui::holdsFor([&] { return openerCalls() == calls; }));
+                QVERIFY(Gui::holdsFor([&] { return StandInOpener::Calls() == calls; }));
             },
             0);
         if (QTest::currentTestFailed())
             return;
         QVERIFY2(boxes.isEmpty(), qPrintable(boxes.value(0).text));
-        QCOMPARE(openerCalls(), calls);
+        QCOMPARE(StandInOpener::Calls(), calls);
         // The page stays.
-        QCOMPARE(view()->title(), u"result:ready"_s);
+        QCOMPARE(View()->title(), u"result:ready"_s);
         QVERIFY(Form1->Browser()->Note() == nullptr);
     }
 
@@ -506,7 +484,7 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QString, opened);
         QVERIFY(showProbe(body, script + u"report('ready');"_s));
-        QTRY_COMPARE_WITH_TIMEOUT(view()->title(), u"result:ready"_s, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(View()->title(), u"result:ready"_s, 15000);
         if (script.isEmpty())
             QVERIFY(clickElement(u"#go"_s));
         else
@@ -515,8 +493,8 @@ private slots:
                     && Form1->Browser()->Refusal()->text().contains(u"1.htm"_s),
                 10000);
         if (!opened.isEmpty())
-            QTRY_COMPARE_WITH_TIMEOUT(openerCalls(), QStringList{opened}, 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(view()->title(), title, 15000);
+            QTRY_COMPARE_WITH_TIMEOUT(StandInOpener::Calls(), QStringList{opened}, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(View()->title(), title, 15000);
         // No window of its own.
         const QWidgetList windows = QApplication::topLevelWidgets();
         QVERIFY(std::none_of(windows.begin(), windows.end(), [](QWidget *window) {
@@ -524,9 +502,9 @@ private slots:
         }));
         if (title != u"result:ready"_s) {
             // The page that asked is one step back.
-            QVERIFY(view()->history()->canGoBack());
-            view()->page()->triggerAction(QWebEnginePage::Back);
-            QTRY_COMPARE_WITH_TIMEOUT(view()->title(), u"result:ready"_s, 15000);
+            QVERIFY(View()->history()->canGoBack());
+            View()->page()->triggerAction(QWebEnginePage::Back);
+            QTRY_COMPARE_WITH_TIMEOUT(View()->title(), u"result:ready"_s, 15000);
         }
     }
 
@@ -551,17 +529,17 @@ private slots:
         QFETCH(Qt::KeyboardModifiers, modifiers);
         QFETCH(bool, focusInTree);
         QVERIFY(showProbe(uR"(<a id="go" href="2.htm">Дальше</a>)"_s, u"report('ready');"_s));
-        QTRY_COMPARE_WITH_TIMEOUT(view()->title(), u"result:ready"_s, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(View()->title(), u"result:ready"_s, 15000);
         QVERIFY(clickElement(u"#go"_s));
-        QTRY_COMPARE_WITH_TIMEOUT(view()->title(), u"W:2"_s, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(View()->title(), u"W:2"_s, 15000);
 
         QVERIFY(Gui::activate(Form1));
         QWidget *target = focusInTree ? static_cast<QWidget *>(Form1->Tree()) : pageWidget();
         target->setFocus();
         QTest::keyClick(target, back, modifiers);
-        QTRY_COMPARE_WITH_TIMEOUT(view()->title(), u"result:ready"_s, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(View()->title(), u"result:ready"_s, 15000);
         QTest::keyClick(target, forward, modifiers);
-        QTRY_COMPARE_WITH_TIMEOUT(view()->title(), u"W:2"_s, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(View()->title(), u"W:2"_s, 15000);
     }
 
     // Printing: how the dialog is asked for, and what reaches the PDF file
@@ -583,7 +561,7 @@ private slots:
             <p class="screen">Только на экране</p><p class="paper">Только на бумаге</p>
             <button id="print" class="screen" onclick="window.print()">Печать</button>)html"_s,
                           u"report('ready');"_s));
-        QTRY_COMPARE_WITH_TIMEOUT(view()->title(), u"result:ready"_s, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(View()->title(), u"result:ready"_s, 15000);
 
         const QString pdf = scratchFolder() + u"/printed-"_s
             + QString::fromUtf8(QTest::currentDataTag()).replace(u' ', u'-') + u".pdf"_s;
@@ -640,7 +618,7 @@ private slots:
     void printing_toAPrinter_finishes()
     {
         QVERIFY(showProbe(u"<h1>Лабораторная работа №4</h1>"_s, u"report('ready');"_s));
-        QTRY_COMPARE_WITH_TIMEOUT(view()->title(), u"result:ready"_s, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(View()->title(), u"result:ready"_s, 15000);
         QPrinter printer(QPrinter::HighResolution);
         const QString spool = scratchFolder() + u"/spooled.prn"_s;
         printer.setOutputFileName(spool);
@@ -693,7 +671,7 @@ private slots:
         const QList<Gui::ModalDialog> boxes = Gui::closeModalDialogsDuring(
             [&] {
                 QVERIFY(showProbe(body, u"report('ready');"_s));
-                QTRY_COMPARE_WITH_TIMEOUT(view()->title(), u"result:ready"_s, 15000);
+                QTRY_COMPARE_WITH_TIMEOUT(View()->title(), u"result:ready"_s, 15000);
                 QTRY_VERIFY_WITH_TIMEOUT(
                     runScript(u"!!document.querySelector('[data-talverin-note]')"_s).toBool(),
                     10000);
@@ -762,15 +740,8 @@ int main(int argc, char *argv[])
         return 1;
     programs.close();
 
-    QFile opener(scratch.path() + u"/xdg-open"_s);
-    if (!opener.open(QIODevice::WriteOnly))
+    if (!StandInOpener::Install(scratch.path()))
         return 1;
-    opener.write("#!/bin/sh\nprintf '%s\\n' \"$*\" >> \"$TALVERIN_OPENER_LOG\"\n");
-    opener.close();
-    opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("PATH", scratch.path().toUtf8() + ':' + qgetenv("PATH"));
-    qunsetenv("BROWSER");
-    qunsetenv("DEFAULT_BROWSER");
 
     PrepareGuiTestEnvironment();
     TApplication application(argc, argv);
