@@ -10,6 +10,7 @@
 #include "support/CurrentDirectory.h"
 #include "support/Gui.h"
 
+#include <QSignalSpy>
 #include <QTest>
 #include <QWebEngineView>
 
@@ -74,9 +75,11 @@ inline void ClickEntry(int index)
 // Clicks a tree entry and waits for the page it loads.
 inline bool ClickEntryAndWait(int index)
 {
-    Gui::LoadWaiter load(View());
+    // The chosen page's own load: the page shown before may still finish one
+    // of its own (a note in a missing page's place, say) after the click.
+    QSignalSpy shown(Form1->Browser(), &TWebBrowser::LoadFinished);
     ClickEntry(index);
-    return load.wait();
+    return !shown.isEmpty() || shown.wait(30000);
 }
 
 // Answers and a tab of the test window, given before a test tries to break
