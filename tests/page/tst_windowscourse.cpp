@@ -442,8 +442,10 @@ private slots:
                     QVERIFY2(Form1->Browser()->Refusal()->text().contains(note),
                              qPrintable(Form1->Browser()->Refusal()->text()));
                 }
-                // Nothing else opens late, and no box comes.
-                QVERIFY(Gui::holdsFor([&] { return StandInOpener::Calls() == calls; }));
+                // Nothing else opens late, and no box comes: longer than the
+                // 2 s a row's script waits before it tries.
+                QVERIFY(Gui::holdsFor([&] { return StandInOpener::Calls() == calls; },
+                                      2000 + Gui::QuietPeriodMs));
             },
             0);
         if (QTest::currentTestFailed())
