@@ -343,8 +343,12 @@ private slots:
     {
         QTemporaryDir nowhere;
         CurrentDirectory cwd(nowhere.path());
+        // The failed load, then the note's own: only then is the note all in,
+        // and a later click is not answered by its load.
+        QSignalSpy loads(View(), &QWebEngineView::loadFinished);
         MainWindow::ClickEntry(BadEntry);
         QTRY_COMPARE_WITH_TIMEOUT(View()->title(), u"Страница не найдена"_s, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(loads.size() >= 2, 30000);
     }
 
 private:

@@ -10,7 +10,6 @@
 #include "support/CurrentDirectory.h"
 #include "support/Gui.h"
 
-#include <QSignalSpy>
 #include <QTest>
 #include <QWebEngineView>
 
@@ -75,11 +74,9 @@ inline void ClickEntry(int index)
 // Clicks a tree entry and waits for the page it loads.
 inline bool ClickEntryAndWait(int index)
 {
-    // The chosen page's own load: the page shown before may still finish one
-    // of its own (a note in a missing page's place, say) after the click.
-    QSignalSpy shown(Form1->Browser(), &TWebBrowser::LoadFinished);
+    Gui::LoadWaiter load(View());
     ClickEntry(index);
-    return !shown.isEmpty() || shown.wait(30000);
+    return load.wait();
 }
 
 // Answers and a tab of the test window, given before a test tries to break
