@@ -122,6 +122,29 @@ class Window:
         except error.BadWindow:
             return False  # destroyed
 
+    def shown_whole(self):
+        """Viewable, and covered whole by its frame and whatever else the
+        window manager put around it. Openbox, bringing a window back from
+        minimize, calls it viewable and normal while its frame is still only
+        the title bar high and growing: a press on the window's body then
+        lands on the desktop behind it."""
+        if not self.viewable():
+            return False
+        try:
+            x, y, width, height = self.geometry()
+            window = self.x.query_tree().parent
+            while window.id != self.screen.root.id:
+                size = window.get_geometry()
+                origin = window.translate_coords(self.screen.root, 0, 0)
+                fx, fy = -origin.x, -origin.y
+                if not (fx <= x and fy <= y and x + width <= fx + size.width
+                        and y + height <= fy + size.height):
+                    return False
+                window = window.query_tree().parent
+        except error.BadWindow:
+            return False  # destroyed, or reparented while we looked
+        return True
+
     def geometry(self):
         """The client area on the screen: (x, y, width, height)."""
         size = self.x.get_geometry()
@@ -162,9 +185,24 @@ class Window:
         self._message("_NET_WM_STATE", [0, self.screen.atom("_NET_WM_STATE_MAXIMIZED_VERT"),
                                         self.screen.atom("_NET_WM_STATE_MAXIMIZED_HORZ"), 1])
 
-    def minimize(self):
-        """As the title bar's minimize button asks (ICCCM's iconic state)."""
+    def minimize(self, answer_within=0.5):
+        """As the title bar's minimize button asks (ICCCM's iconic state).
+
+        Returns True once the window manager has answered by changing the
+        window's WM_STATE, or False after answer_within seconds without an
+        answer: a manager may refuse a window whose hints offer no minimize."""
+        self.x.change_attributes(event_mask=X.PropertyChangeMask)
         self._message("WM_CHANGE_STATE", [3])
+        wm_state = self.screen.atom("WM_STATE")
+        deadline = time.monotonic() + answer_within
+        while time.monotonic() < deadline:
+            while self.screen.d.pending_events():
+                answer = self.screen.d.next_event()
+                if (answer.type == X.PropertyNotify and answer.window.id == self.x.id
+                        and answer.atom == wm_state):
+                    return True
+            time.sleep(0.005)
+        return False
 
     def close(self):
         """As the title bar's close box asks."""

@@ -56,3 +56,35 @@ x11_is_managed() {
     xwininfo -id "$1" 2>/dev/null | grep -q IsViewable \
         && xprop -id "$1" _NET_WM_ALLOWED_ACTIONS 2>/dev/null | grep -q ' = '
 }
+
+# True when the window's frame, and whatever else the window manager put
+# around it, covers the window whole. Openbox, bringing a window back from
+# minimize, maps it and calls it normal while its frame is still only the
+# title bar high and growing; a press on the window's body in those
+# milliseconds lands on the desktop behind it.
+x11_is_shown_whole() {
+    local id=$1 x y w h fx fy fw fh
+    read -r x y w h < <(x11_area "$id") || return 1
+    while id=$(x11_parent "$id") && [ -n "$id" ]; do
+        read -r fx fy fw fh < <(x11_area "$id") || return 1
+        ((fx <= x && fy <= y && x + w <= fx + fw && y + h <= fy + fh)) || return 1
+    done
+}
+
+# The window's place on the screen: x y width height.
+x11_area() {
+    xwininfo -id "$1" 2>/dev/null | awk '
+        /Absolute upper-left X/ { x = $4 }
+        /Absolute upper-left Y/ { y = $4 }
+        /^ *Width:/ { w = $2 }
+        /^ *Height:/ { h = $2 }
+        END { if (w != "") print x, y, w, h; else exit 1 }'
+}
+
+# The window's parent, or nothing when that is the root window.
+x11_parent() {
+    xwininfo -tree -id "$1" 2>/dev/null | awk '
+        /Root window id:/ { root = $4 }
+        /Parent window id:/ { parent = $4 }
+        END { if (parent != root) print parent }'
+}

@@ -309,9 +309,9 @@ class DesktopCheck:
         pyatspi = self.accessible()
         for round_ in range(self.args.minimize_rounds):
             if round_:
-                test.minimize()
-                self.expect(self.wait(lambda: test.viewable(), 5.0),
-                            f"the test window comes back after minimize ({round_})")
+                answer = "" if test.minimize() else ", which the manager refused"
+                self.expect(self.wait(lambda: test.shown_whole(), 5.0),
+                            f"the test window comes back after minimize ({round_}{answer})")
             tx, ty, _, _ = test.geometry()
             button_at = (tx + TEST_RESULT_BUTTON[0], ty + TEST_RESULT_BUTTON[1])
             if round_:

@@ -50,7 +50,8 @@ check_hints() {
 
 # Minimizes through the window manager, as its title-bar button does.
 shown_normally() {
-    xprop -id "$1" WM_STATE | grep -q 'window state: Normal' && xwininfo -id "$1" | grep -q IsViewable
+    xprop -id "$1" WM_STATE | grep -q 'window state: Normal' && xwininfo -id "$1" | grep -q IsViewable \
+        && x11_is_shown_whole "$1"
 }
 check_comes_back() {
     xdotool windowminimize "$1"
@@ -77,10 +78,8 @@ x11_wait_until 30 x11_is_managed "$test" || fail "the test window is not managed
 check_hints "$test" "test window"
 check_comes_back "$test" "the test window"
 
-# The pointer rests on the button a moment, as a user's does: here a press
-# within milliseconds of the window's return is lost in most runs, which the
-# desktop checks' presses at once are not; why is not known yet.
-xdotool mousemove --sync --window "$test" 130 484 sleep 0.3 mousedown 1 mouseup 1
+# Pressed the moment the window is back whole, with no rest of the pointer.
+xdotool mousemove --sync --window "$test" 130 484 mousedown 1 mouseup 1
 dialog=$(window "Information")
 x11_wait_until 30 x11_is_managed "$dialog" || fail "the result dialog is not managed"
 check_hints "$dialog" "result dialog"
