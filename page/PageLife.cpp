@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QFile>
 #include <QPointer>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineScript>
 
 #include <utility>
@@ -17,6 +18,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int CheckIntervalMs = 1000;
+// The engine's error code for a loading broken off (Chromium's net::ERR_ABORTED).
+constexpr int NetAborted = -3;
 // A script can fill a gigabyte a second; the renderer is weighed more often
 // than it is asked, which costs one small read of /proc.
 constexpr int WeighIntervalMs = 250;
@@ -37,6 +40,16 @@ qint64 rendererMiB(qint64 pid)
         return 0;
     const qint64 pages = statm.readLine().split(' ').value(1).toLongLong();
     return pages * ::sysconf(_SC_PAGESIZE) / (1024 * 1024);
+}
+
+// Local files by their paths, whatever their case: the engine gives back a
+// file's address with its name's characters encoded its own way, and a page
+// asked for in another case than its file's is shown from the file.
+bool samePage(const QUrl &a, const QUrl &b)
+{
+    if (a.isLocalFile() && b.isLocalFile())
+        return a.toLocalFile().compare(b.toLocalFile(), Qt::CaseInsensitive) == 0;
+    return a.matches(b, QUrl::None);
 }
 
 bool processEnded(qint64 pid)
@@ -86,6 +99,7 @@ PageLife::~PageLife()
 void PageLife::Show(const QUrl &url)
 {
     url_ = url;
+    shownAnew_ = false;
     sinceRecovery_.invalidate();
     recovering_ = false;
     returnMemory_.stop();
@@ -116,9 +130,12 @@ void PageLife::Stop()
 void PageLife::replacePage()
 {
     auto *page = new CoursePage(profile_, boundary_, this);
-    connect(page, &QWebEnginePage::loadStarted, this, &PageLife::loadStarted);
+    connect(page, &QWebEnginePage::loadingChanged, this, &PageLife::loadingChanged);
     connect(page, &QWebEnginePage::loadProgress, this, [this] { silence_.start(); });
-    connect(page, &QWebEnginePage::loadFinished, this, &PageLife::loadFinished);
+    connect(page, &QWebEnginePage::urlChanged, this, [this](const QUrl &url) {
+        if (chosenPageLoading_ && samePage(url, url_))
+            chosenPageArrived_ = true;
+    });
     connect(page, &QWebEnginePage::renderProcessTerminated, this, &PageLife::rendererEnded);
     connect(page, &CoursePage::DialogOpened, this, &PageLife::dialogOpened);
     connect(page, &CoursePage::DialogClosed, this, &PageLife::dialogClosed);
@@ -130,6 +147,7 @@ void PageLife::replacePage()
     loading_ = false;
     held_ = false;
     chosenPageStarted_ = false;
+    chosenPageArrived_ = false;
     emit PageReplaced(page);
     if (old) {
         disconnect(old, nullptr, this, nullptr);
@@ -147,33 +165,75 @@ void PageLife::load(bool freshPage)
     ++pagesInPage_;
     chosenPageLoading_ = true;
     chosenPageStarted_ = false;
+    chosenPageArrived_ = false;
     silence_.start();
     tick_.start(CheckIntervalMs);
     if (!weigh_.isActive())
         weigh_.start();
     page_->load(url_);
+    // The page object may be loading already, for a try of the page shown
+    // before to go elsewhere; the chosen page is then taken into that loading,
+    // whose start has been told.
+    if (loading_)
+        chosenPageStarts();
 }
 
-void PageLife::loadStarted()
+void PageLife::chosenPageStarts()
 {
-    loading_ = true;
-    silence_.start();
     if (chosenPageLoading_ && !chosenPageStarted_) {
         chosenPageStarted_ = true;
         emit PageLoading();
     }
 }
 
-void PageLife::loadFinished(bool ok)
+void PageLife::loadingChanged(const QWebEngineLoadingInfo &loading)
 {
-    loading_ = false;
     silence_.start();
+    if (loading.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
+        loading_ = true;
+        chosenPageStarts();
+        return;
+    }
+    loading_ = false;
+    const bool ok = loading.status() == QWebEngineLoadingInfo::LoadSucceededStatus;
     if (ok) {
         readerToFollow_ = QAccessible::isActive();
         returnMemory_.start(StayMs);
     }
     if (!chosenPageStarted_)
         return;
+    // The engine tells of a page object's loadings, not of each address it
+    // goes to: an end carries the address the loading ended on, and a try of
+    // the page shown before to go elsewhere, refused or not, is a loading too.
+    // The chosen page's own end says whether it is shown or failed; a page
+    // that fails comes with its reason, one broken off has none.
+    const bool brokenOff = !ok && (loading.errorCode() == 0 || loading.errorCode() == NetAborted);
+    if (samePage(loading.url(), url_) && !brokenOff) {
+        chosenPageEnds(ok);
+        return;
+    }
+    // Any other end once the chosen page is in the page object is that page
+    // going elsewhere by itself, or breaking its own loading off; one that
+    // ends well elsewhere is a page it went on to.
+    if (chosenPageArrived_ || ok) {
+        chosenPageEnds(true);
+        return;
+    }
+    // Before it is: the try cut the chosen page short, and the page shown
+    // before may stay on the screen while the engine tells of nothing more.
+    // The chosen page is shown anew in a page object of its own, where no
+    // script of the page before runs; once, for a page that keeps breaking
+    // off its own loading goes where it wants.
+    if (!std::exchange(shownAnew_, true)) {
+        load(true);
+        chosenPageStarted_ = true;
+        return;
+    }
+    chosenPageEnds(brokenOff);
+}
+
+void PageLife::chosenPageEnds(bool ok)
+{
     chosenPageLoading_ = false;
     chosenPageStarted_ = false;
     emit PageShown(ok);

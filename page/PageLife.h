@@ -8,6 +8,7 @@
 
 class CoursePage;
 class PageBoundary;
+class QWebEngineLoadingInfo;
 class QWebEngineProfile;
 
 // Keeps the page object the chosen course page is shown in, and the renderer
@@ -93,8 +94,9 @@ signals:
 private:
     void replacePage();
     void load(bool freshPage);
-    void loadStarted();
-    void loadFinished(bool ok);
+    void loadingChanged(const QWebEngineLoadingInfo &loading);
+    void chosenPageStarts();
+    void chosenPageEnds(bool ok);
     void rendererEnded(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode);
     void dialogOpened();
     void dialogClosed();
@@ -112,6 +114,8 @@ private:
     int pagesInPage_ = 0;            // pages the current page object has been asked to show
     bool chosenPageLoading_ = false; // asked to load the chosen page, and not finished yet
     bool chosenPageStarted_ = false; // and it has begun to
+    bool chosenPageArrived_ = false; // and its page is in the page object, loaded or not
+    bool shownAnew_ = false;         // it was cut short, and is being shown anew
     bool recovering_ = false;        // the chosen page is being shown again after a death
     QElapsedTimer sinceRecovery_; // valid from a renderer's death until the student chooses again
 
@@ -123,7 +127,7 @@ private:
     quint64 serial_ = 0;
     bool asking_ = false;
     bool choosing_ = false; // a chosen page waits for the shown page's renderer to answer
-    bool loading_ = false;
+    bool loading_ = false;  // the page object is loading, whatever the address
     bool held_ = false; // the page's own dialog is open: silence is the user's
 
     QTimer returnMemory_;

@@ -182,6 +182,39 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(hung.isNull(), 10000);
     }
 
+    // A page whose timer keeps trying to leave it, for a file attached to the
+    // course, a program's scheme or the web, all refused without the user's
+    // click: each try is a load of its own that the engine starts and ends
+    // unsuccessfully, and one of them may fall between the chosen page's start
+    // and its end. The chosen page is said to be shown by its own load alone.
+    void leavingPage_refusedTriesAreNotTheChosenPagesLoad_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("attached file") << u"notes.doc"_s;
+        QTest::newRow("unknown scheme") << u"talvprobe:run"_s;
+        QTest::newRow("web") << u"http://127.0.0.1:9/"_s;
+    }
+
+    void leavingPage_refusedTriesAreNotTheChosenPagesLoad()
+    {
+        QFETCH(QString, target);
+        QVERIFY(course_.writePage(u"notes.doc"_s, "attached"));
+        QVERIFY(course_.writePage(
+            u"4.htm"_s,
+            html(CourseFolder::title(u"L"_s, u"4"_s),
+                 u"<script>setInterval(function () { location.href = '%1'; }, 5);</script>"_s.arg(
+                     target))));
+        Area area(course_);
+        for (int round = 0; round < 10; ++round) {
+            QVERIFY(area.showAndWait(u"4"_s));
+            QSignalSpy shown(area.life(), &PageLife::PageShown);
+            area.show(u"gloss"_s);
+            QVERIFY2(shown.wait(30000), qPrintable(u"round %1"_s.arg(round)));
+            QVERIFY2(shown.first().first().toBool(), qPrintable(u"round %1"_s.arg(round)));
+            QCOMPARE(area.view()->title(), CourseFolder::title(u"L"_s, u"gloss"_s));
+        }
+    }
+
     void deadRenderer_recoversOnce_isLostWhenItDiesAgainAtOnce_data()
     {
         QTest::addColumn<int>("signal");
@@ -275,7 +308,8 @@ private slots:
     }
 
 private:
-    CourseFolder course_{u"L"_s};
+    // Cyrillic, a space and the number sign, as a course folder's name may have.
+    CourseFolder course_{u"L"_s, u"Курс № 1"_s};
 };
 
 TALVERIN_GUI_TEST_MAIN(TestPageLife)
