@@ -184,9 +184,10 @@ private slots:
 
     // A page whose timer keeps trying to leave it, for a file attached to the
     // course, a program's scheme or the web, all refused without the user's
-    // click: each try is a load of its own that the engine starts and ends
-    // unsuccessfully, and one of them may fall between the chosen page's start
-    // and its end. The chosen page is said to be shown by its own load alone.
+    // click: each try is a loading of its own, which may end between the chosen
+    // page's start and end, or cut the chosen page off and leave the page
+    // before on the screen. The chosen page is on the screen when it is said
+    // to be shown, and said to be shown by its own loading alone.
     void leavingPage_refusedTriesAreNotTheChosenPagesLoad_data()
     {
         QTest::addColumn<QString>("target");
