@@ -177,6 +177,9 @@ private:
     void checkStyle(PageReport &page, const QString &css, int firstLine, const QString &where);
     void readStyleSheet(PageReport &page, const QString &relative);
     void add(PageReport &page, Finding finding);
+    // Content the view cannot show, named alike wherever a page refers to it.
+    void addFlash(PageReport &page, const Ref &ref, const QString &file);
+    void addMetafile(PageReport &page, const Ref &ref, const QString &file);
     void add(PageReport &page, Severity severity, const QString &kind, const QString &text,
              int line = 0, const QString &target = {}, const QString &file = {})
     {
@@ -673,14 +676,9 @@ void Checker::resolved(PageReport &page, const Ref &ref, const CourseNames::Foun
                 queue_.append(found.relative);
             }
         } else if (suffix == "swf"_L1) {
-            add(page, Severity::Problem, u"flash"_s,
-                u"ролик Flash «%1» не покажется"_s.arg(ref.value), ref.line, ref.value,
-                found.relative);
+            addFlash(page, ref, found.relative);
         } else if (isMetafileSuffix(suffix)) {
-            add(page, Severity::Problem, u"metafile"_s,
-                u"картинка WMF/EMF «%1» не покажется: движок страниц не рисует такие "
-                u"картинки"_s.arg(ref.value),
-                ref.line, ref.value, found.relative);
+            addMetafile(page, ref, found.relative);
         } else if (isWindowsProgram(suffix)) {
             add(page, Severity::Problem, u"windows-program"_s,
                 u"ссылка на программу Windows «%1»: на этом компьютере она не "
@@ -695,21 +693,13 @@ void Checker::resolved(PageReport &page, const Ref &ref, const CourseNames::Foun
         break;
     case RefKind::Picture:
         if (isMetafileSuffix(suffix))
-            add(page, Severity::Problem, u"metafile"_s,
-                u"картинка WMF/EMF «%1» не покажется: движок страниц не рисует такие "
-                u"картинки"_s.arg(ref.value),
-                ref.line, ref.value, found.relative);
+            addMetafile(page, ref, found.relative);
         break;
     case RefKind::Embed:
         if (suffix == "swf"_L1) {
-            add(page, Severity::Problem, u"flash"_s,
-                u"ролик Flash «%1» не покажется"_s.arg(ref.value), ref.line, ref.value,
-                found.relative);
+            addFlash(page, ref, found.relative);
         } else if (isMetafileSuffix(suffix)) {
-            add(page, Severity::Problem, u"metafile"_s,
-                u"картинка WMF/EMF «%1» не покажется: движок страниц не рисует такие "
-                u"картинки"_s.arg(ref.value),
-                ref.line, ref.value, found.relative);
+            addMetafile(page, ref, found.relative);
         } else if (!isShownInView(suffix)) {
             add(page, Severity::Problem, u"media"_s,
                 u"встроенный файл «%1» (%2) не покажется на странице"_s.arg(ref.value,
@@ -724,6 +714,20 @@ void Checker::resolved(PageReport &page, const Ref &ref, const CourseNames::Foun
         readStyleSheet(page, found.relative);
         break;
     }
+}
+
+void Checker::addFlash(PageReport &page, const Ref &ref, const QString &file)
+{
+    add(page, Severity::Problem, u"flash"_s, u"ролик Flash «%1» не покажется"_s.arg(ref.value),
+        ref.line, ref.value, file);
+}
+
+void Checker::addMetafile(PageReport &page, const Ref &ref, const QString &file)
+{
+    add(page, Severity::Problem, u"metafile"_s,
+        u"картинка WMF/EMF «%1» не покажется: движок страниц не рисует такие "
+        u"картинки"_s.arg(ref.value),
+        ref.line, ref.value, file);
 }
 
 void Checker::checkStyle(PageReport &page, const QString &css, int firstLine, const QString &where)
