@@ -19,7 +19,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A page's own scripts mostly run while it loads, which the watchdog sees by
+// A page's own scripts mostly run while it loads, which the page's keeper sees by
 // itself, and just after, from timers set then; this is how long a loaded page
 // is watched before it is asked whether it still answers. Every page with
 // scripts pays it, and old courses have scripts on most pages: a longer wait
@@ -27,8 +27,8 @@ namespace {
 constexpr int SettleMs = 300;
 // A healthy renderer answers in milliseconds.
 constexpr int AnswerMs = 1000;
-// Beyond the watchdog's own limits: its ticks and the note it leads to.
-constexpr int WatchdogSlackMs = 4000;
+// Beyond the page keeper's own limits: its ticks and the note it leads to.
+constexpr int KeeperSlackMs = 4000;
 
 } // namespace
 
@@ -98,12 +98,12 @@ PageLoad::Outcome PageLoad::Load(const QString &pagePath)
     auto settled = [this] {
         return loaded_ || browser_->Note() || !failure_.isEmpty();
     };
-    waitFor(settled, PageLife::LoadingLimitMs + WatchdogSlackMs);
+    waitFor(settled, PageLife::LoadingLimitMs + KeeperSlackMs);
     if (!failure_.isEmpty())
         return Outcome::Crashed;
     if (browser_->Note())
         return noteOutcome();
-    if (!loaded_) // still loading past the watchdog's limit: it would have stopped it
+    if (!loaded_) // still loading past the page keeper's limit: it would have stopped it
         return Outcome::Hangs;
 
     // Loaded: give its scripts their moment, then ask the renderer.
@@ -116,9 +116,9 @@ PageLoad::Outcome PageLoad::Load(const QString &pagePath)
                         [&answered](const QVariant &) { answered = true; });
     if (waitFor([&] { return answered || browser_->Note() != nullptr; }, AnswerMs) && answered)
         return Outcome::Shown;
-    // No answer: the viewer's watchdog decides, as it would for the student.
+    // No answer: the viewer's page keeper decides, as it would for the student.
     waitFor([this] { return browser_->Note() != nullptr || !failure_.isEmpty(); },
-            PageLife::LoadedLimitMs + WatchdogSlackMs);
+            PageLife::LoadedLimitMs + KeeperSlackMs);
     if (!failure_.isEmpty())
         return Outcome::Crashed;
     return browser_->Note() ? noteOutcome() : Outcome::Hangs;

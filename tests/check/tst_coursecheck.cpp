@@ -651,7 +651,7 @@ private slots:
     }
 
     // Pages with scripts are loaded once in the viewer's own page area, by
-    // the program, and what its watchdog stops is reported.
+    // the program, and what its page keeper stops is reported.
     void loadedPages_data()
     {
         QTest::addColumn<Files>("files");
