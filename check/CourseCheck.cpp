@@ -3,6 +3,7 @@
 #include "CourseNames.h"
 #include "HtmlScanner.h"
 #include "PageText.h"
+#include "RealPlace.h"
 #include "ScriptScan.h"
 #include "Sections.h"
 
@@ -551,6 +552,7 @@ void Checker::checkRef(PageReport &page, const Ref &givenRef)
     static const QRegularExpression schemeRe(u"^([A-Za-z][A-Za-z0-9+.-]*):"_s);
     const QRegularExpressionMatch schemeMatch = schemeRe.match(value);
     QString local;
+    QByteArray localBytes; // the bytes it names, which the viewer judges
     bool absolute = false;
     if (schemeMatch.hasMatch() && schemeMatch.capturedLength(1) > 1) {
         const QString scheme = schemeMatch.captured(1).toLower();
@@ -597,6 +599,7 @@ void Checker::checkRef(PageReport &page, const Ref &givenRef)
         const QUrl url(value);
         const QString host = url.host();
         local = url.path(QUrl::FullyDecoded);
+        localBytes = RealPlace::LocalPath(url);
         static const QRegularExpression drive(u"^/?[A-Za-z]:"_s);
         if ((!host.isEmpty() && host != "localhost"_L1) || drive.match(local).hasMatch()) {
             leavesFolder(page, ref);
@@ -614,10 +617,23 @@ void Checker::checkRef(PageReport &page, const Ref &givenRef)
         const qsizetype cut = local.indexOf(QRegularExpression(u"[?#]"_s));
         if (cut >= 0)
             local.truncate(cut);
-        local = QUrl::fromPercentEncoding(local.toUtf8());
+        localBytes = QByteArray::fromPercentEncoding(local.toUtf8());
+        local = QString::fromUtf8(localBytes);
         absolute = local.startsWith(u'/') || local.startsWith(u'\\');
         if (local.isEmpty())
             return; // only a query: the page itself
+    }
+    // A name that is not UTF-8 names no file as text; the viewer follows its
+    // bytes, and so does the check.
+    if (local.toUtf8() != localBytes) {
+        const QByteArray folder = RealPlace::Resolve(QFile::encodeName(names_.Folder()));
+        const QByteArray base = QFile::encodeName(
+            joined(names_.Folder(), parentOf(ref.where.isEmpty() ? page.found : ref.where)));
+        const QByteArray path = absolute ? localBytes : base + '/' + localBytes;
+        if (!RealPlace::IsInside(RealPlace::Resolve(QByteArray(path).replace('\\', '/')), folder)) {
+            leavesFolder(page, ref);
+            return;
+        }
     }
     const CourseNames::Found found = absolute
         ? names_.FindLocal(QString(local).replace(u'\\', u'/'))

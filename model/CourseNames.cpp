@@ -1,6 +1,9 @@
 #include "CourseNames.h"
 
+#include "RealPlace.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
 
@@ -44,8 +47,18 @@ bool splitNames(QStringView path, QStringList &names)
 
 CourseNames::CourseNames(const QString &folder)
     : folder_(QDir::cleanPath(QDir(folder).absolutePath()))
-    , canonical_(QFileInfo(folder_).canonicalFilePath())
-{}
+{
+    if (QFileInfo(folder_).isDir()) {
+        real_ = RealPlace::Resolve(QFile::encodeName(folder_));
+        realText_ = QFile::decodeName(real_);
+    }
+}
+
+int CourseNames::ListingsRead() const
+{
+    QMutexLocker lock(&lock_);
+    return listingsRead_;
+}
 
 CourseNames::Found CourseNames::Find(QStringView path) const
 {
@@ -75,21 +88,24 @@ CourseNames::Found CourseNames::Find(QStringView path) const
         return found;
     }
 
-    // Where the file really is decides, as it does for the viewer.
-    const QString real = QFileInfo(found.path).canonicalFilePath();
-    if (real.isEmpty()) {
-        found.match = Match::Missing; // a link that points nowhere
+    // Where the file really is decides, as it does for the viewer: a link that
+    // points nowhere outside is as outside as one that points somewhere.
+    if (real_.isEmpty()) {
+        found.match = Match::Missing;
         return found;
     }
-    if (canonical_.isEmpty() || !isUnder(real, canonical_))
+    const QByteArray real = RealPlace::Resolve(QFile::encodeName(found.path));
+    if (!RealPlace::IsInside(real, real_))
         return {Match::Outside, {}, {}};
+    if (!RealPlace::Exists(real))
+        found.match = Match::Missing; // a link that points nowhere
     return found;
 }
 
 CourseNames::Found CourseNames::FindLocal(const QString &absolutePath) const
 {
     const QString path = QDir::cleanPath(absolutePath);
-    for (const QString &folder : {folder_, canonical_}) {
+    for (const QString &folder : {folder_, realText_}) {
         if (folder.isEmpty() || !isUnder(path, folder))
             continue;
         return Find(QStringView(path).mid(folder == "/"_L1 ? 1 : folder.size()));
@@ -106,8 +122,21 @@ QString CourseNames::otherCase(const QString &dir, const QString &name) const
     const QString folded = name.toCaseFolded();
 
     QMutexLocker lock(&lock_);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    auto listing = listings_.find(dir);
+    bool justRead = false;
     auto read = [&] {
-        Listing fresh{modified, QDateTime::currentDateTimeUtc(), {}};
+        justRead = true;
+        Listing fresh{modified, now, now, 1, false, {}};
+        if (listing != listings_.end() && listing->modified == modified) {
+            fresh.firstRead = listing->firstRead;
+            fresh.reads = listing->reads + 1;
+        }
+        // A listing read within the clock's step of the change, or of a change
+        // stamped in the future, may miss what came after it with the same
+        // time; one read that step after the first shows it.
+        fresh.settled = (modified.msecsTo(now) >= RacyListingMs && modified <= now)
+            || fresh.firstRead.msecsTo(now) >= RacyListingMs;
         const QStringList entries = QDir(dir).entryList(
             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
         for (const QString &entry : entries) {
@@ -115,18 +144,18 @@ QString CourseNames::otherCase(const QString &dir, const QString &name) const
             if (chosen.isEmpty() || entry < chosen)
                 chosen = entry;
         }
+        ++listingsRead_;
         return listings_.insert(dir, std::move(fresh));
     };
-    auto listing = listings_.find(dir);
     if (listing == listings_.end() || listing->modified != modified)
         listing = read();
     QString chosen = listing->byFoldedName.value(folded);
-    // A folder changed within the clock's step of its listing may have changed
-    // after it with the same time. Such a listing is trusted only where what it
-    // says still holds; a name it lacks or one that has gone is looked up anew.
-    const bool racy = modified.msecsTo(listing->read) < RacyListingMs
-        || listing->read > QDateTime::currentDateTimeUtc();
-    if (racy && (chosen.isEmpty() || !QFileInfo::exists(dir + u'/' + chosen))) {
+    // A listing not yet settled is trusted only where what it says still holds;
+    // a name it lacks or one that has gone is looked up anew at once, then
+    // once more a clock's step later, and no more until the folder changes.
+    const bool mayReadAgain = !justRead && !listing->settled
+        && (listing->reads == 1 || listing->read.msecsTo(now) >= RacyListingMs);
+    if (mayReadAgain && (chosen.isEmpty() || !QFileInfo::exists(dir + u'/' + chosen))) {
         listing = read();
         chosen = listing->byFoldedName.value(folded);
     }

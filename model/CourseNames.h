@@ -28,7 +28,11 @@
 // Folder listings are read only when a name is not found exactly, kept, and
 // read again once the folder's modification time changes, so a course of
 // thousands of files costs one listing per folder while a course being edited
-// is still seen as it is now. Safe to call from several threads.
+// is still seen as it is now. A folder changed within the clock's step of its
+// listing is read again, but at most twice more, however its time stamp reads
+// (a time in the future included): a page that asks for missing names in a
+// loop never makes a folder of many names be read again and again. Safe to
+// call from several threads.
 class CourseNames final
 {
 public:
@@ -60,6 +64,9 @@ public:
     // Absolute and clean, as given (symbolic links not resolved).
     const QString &Folder() const { return folder_; }
 
+    // How many folder listings were read so far.
+    int ListingsRead() const;
+
     // path: relative to the course folder, percent-decoded already, with '/'
     // or '\' between names; a leading separator is ignored ("/htm/1.htm").
     Found Find(QStringView path) const;
@@ -72,7 +79,10 @@ private:
     struct Listing
     {
         QDateTime modified;
+        QDateTime firstRead; // of this modification time
         QDateTime read;
+        int reads = 0;                        // of this modification time
+        bool settled = false;                 // read well after the change it shows
         QHash<QString, QString> byFoldedName; // case-folded name -> the name chosen
     };
 
@@ -80,7 +90,9 @@ private:
     QString otherCase(const QString &dir, const QString &name) const;
 
     QString folder_;
-    QString canonical_; // the folder with links resolved; empty if it does not exist
+    QByteArray real_;  // the folder with links resolved; empty if it does not exist
+    QString realText_; // the same as a path of Qt's
     mutable QMutex lock_;
     mutable QHash<QString, Listing> listings_;
+    mutable int listingsRead_ = 0;
 };

@@ -3,9 +3,11 @@
 #include "CourseNames.h"
 #include "PageAttachments.h"
 #include "PageNotes.h"
+#include "RealPlace.h"
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLoggingCategory>
@@ -135,6 +137,7 @@ void PageBoundary::SetCoursePage(const QString &pagePath)
     if (chosen != folder_ || !names_)
         names_ = std::make_shared<const CourseNames>(chosen);
     folder_ = chosen;
+    realFolder_ = RealPlace::Resolve(QFile::encodeName(chosen));
 }
 
 std::shared_ptr<const CourseNames> PageBoundary::names() const
@@ -146,7 +149,7 @@ std::shared_ptr<const CourseNames> PageBoundary::names() const
 QString PageBoundary::FindInCourse(const QString &path) const
 {
     const std::shared_ptr<const CourseNames> names = this->names();
-    if (!names || QFileInfo::exists(path))
+    if (!names || RealPlace::Exists(QFile::encodeName(path)))
         return path;
     const CourseNames::Found found = names->FindLocal(QFileInfo(path).absoluteFilePath());
     return found.Exists() ? found.path : path;
@@ -172,14 +175,11 @@ bool PageBoundary::MayRead(const QUrl &url) const
     // A host in a file address is a network share.
     if (!url.isLocalFile() || !(url.host().isEmpty() || url.host() == "localhost"_L1))
         return false;
-    const QFileInfo file(url.toLocalFile());
-    QString path = file.canonicalFilePath();
-    if (path.isEmpty()) // nothing there to read; where it would be is what counts
-        path = QDir::cleanPath(file.absoluteFilePath());
-    const QString folder = CourseFolder();
-    if (folder.isEmpty())
-        return false;
-    return folder == "/"_L1 || path == folder || path.startsWith(folder + u'/');
+    // Judged on the bytes the engine will open, followed where they link;
+    // nothing there to read is judged by where it would be.
+    const QByteArray real = RealPlace::Resolve(RealPlace::LocalPath(url));
+    QMutexLocker lock(&folderLock_);
+    return RealPlace::IsInside(real, realFolder_);
 }
 
 void PageBoundary::interceptRequest(QWebEngineUrlRequestInfo &info)
@@ -188,6 +188,8 @@ void PageBoundary::interceptRequest(QWebEngineUrlRequestInfo &info)
     const QString scheme = url.scheme();
     if (scheme == "file"_L1 && MayRead(url)) {
         // A name in another case than the file's is sent on to the file.
+        if (RealPlace::Exists(RealPlace::LocalPath(url)))
+            return;
         const QString path = url.toLocalFile();
         const QString found = FindInCourse(path);
         if (found != path) {

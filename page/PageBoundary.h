@@ -116,6 +116,7 @@ private:
     QWebEngineView *view_;
     mutable QMutex folderLock_;                // the engine may ask from a thread of its own
     QString folder_;                           // canonical; empty until a page is chosen
+    QByteArray realFolder_;                    // the same on the disk's own bytes
     std::shared_ptr<const CourseNames> names_; // of folder_
 
     // The user's last press on the page and the link it was on.

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 using Files = QMap<QString, QByteArray>;
@@ -480,6 +482,37 @@ private slots:
         QVERIFY2(inJson == present, qPrintable(QString::fromUtf8(ReportJson(report))));
         QCOMPARE(QJsonDocument::fromJson(ReportJson(report)).object().value(u"status"_s).toInt(),
                  status);
+    }
+
+    // A link whose name is not UTF-8 names no file as text; the check follows
+    // its bytes as the viewer does, to wherever they lead.
+    void linkWithANameNotInUtf8_isJudgedByWhereItLeads_data()
+    {
+        QTest::addColumn<QByteArray>("target");
+        QTest::addColumn<bool>("outside");
+        QTest::newRow("to a file outside") << QByteArray("/etc/hosts") << true;
+        QTest::newRow("to the root folder") << QByteArray("/") << true;
+        QTest::newRow("to a page of the course") << QByteArray("1.htm") << false;
+    }
+
+    void linkWithANameNotInUtf8_isJudgedByWhereItLeads()
+    {
+        QFETCH(QByteArray, target);
+        QFETCH(bool, outside);
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        const QString folder = root.path() + u"/курс"_s;
+        QVERIFY(makeCourse(folder, {{u"htm/3.htm"_s, page(u"<a href=\"%FE\">x</a>"_s)}}));
+        const QByteArray name = QFile::encodeName(folder + u"/htm/"_s) + "\xfe";
+        QVERIFY(::symlink(target.constData(), name.constData()) == 0);
+
+        const CourseReport report = CheckCourse(folder);
+        // Qt's own removal cannot name it.
+        ::unlink(name.constData());
+        bool leaves = false;
+        for (const QJsonValue &finding : jsonFindings(ReportJson(report), u"htm/3.htm"_s))
+            leaves = leaves || finding.toObject().value(u"kind"_s).toString() == "outside"_L1;
+        QVERIFY2(leaves == outside, qPrintable(ReportText(report)));
     }
 
     // Old pages as editors and hands wrote them: what the reader takes for

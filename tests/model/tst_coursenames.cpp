@@ -5,6 +5,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <ctime>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(CourseNames::Match)
@@ -47,6 +52,7 @@ private slots:
         QVERIFY(QFile::link(root_.path() + u"/elsewhere"_s, course_ + u"/dirlink"_s));
         QVERIFY(QFile::link(course_ + u"/htm/1.htm"_s, course_ + u"/link-in"_s));
         QVERIFY(QFile::link(course_ + u"/nowhere"_s, course_ + u"/dangling"_s));
+        QVERIFY(QFile::link(root_.path() + u"/nowhere"_s, course_ + u"/dangling-out"_s));
     }
 
     void findsAsWindowsWould_data()
@@ -98,6 +104,8 @@ private slots:
             << u"DIRLINK/X.HTM"_s << M::Outside << QString();
         QTest::newRow("link inside") << u"link-in"_s << M::Exact << u"link-in"_s;
         QTest::newRow("link to nothing") << u"dangling"_s << M::Missing << u"dangling"_s;
+        // Whether a file outside exists must not tell in the answer.
+        QTest::newRow("link to nothing outside") << u"dangling-out"_s << M::Outside << QString();
     }
 
     void findsAsWindowsWould()
@@ -169,6 +177,26 @@ private slots:
         QCOMPARE(found.relative, u"htm/NEW.HTM"_s);
         QVERIFY(QFile::remove(dir.path() + u"/htm/NEW.HTM"_s));
         QCOMPARE(names.Find(u"htm/New.htm").match, CourseNames::Match::Missing);
+    }
+
+    // A page that asks for missing names in a loop in a folder of many names
+    // stamped in the future must not have the folder read for each of them.
+    void missingNamesReadAFolderAFewTimesPerChange()
+    {
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.path() + u"/big/0.htm"_s));
+        // A year ahead, as a computer with a wrong clock leaves it.
+        const timespec ahead{std::time(nullptr) + 365 * 24 * 3600, 0};
+        const timespec times[2] = {ahead, ahead};
+        QVERIFY(
+            ::utimensat(AT_FDCWD, QFile::encodeName(dir.path() + u"/big"_s).constData(), times, 0)
+            == 0);
+        const CourseNames names(dir.path());
+        for (int i = 0; i < 200; ++i)
+            QCOMPARE(names.Find(u"big/NOPE%1"_s.arg(i)).match, CourseNames::Match::Missing);
+        QCOMPARE_LE(names.ListingsRead(), 2);
+        // A name in another case is still found in what was read.
+        QCOMPARE(names.Find(u"BIG/0.HTM").match, CourseNames::Match::OtherCase);
     }
 
     void missingCourseFolderFindsNothing()

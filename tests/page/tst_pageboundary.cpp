@@ -23,6 +23,8 @@
 
 #include <memory>
 
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 // What a course page may read, send and start, tried as a hostile course
@@ -124,6 +126,18 @@ private slots:
         beside.write("COURSE-NOTE");
         beside.close();
         QVERIFY(QFile::link(u"/etc/passwd"_s, course_.path() + u"/htm/passwd.txt"_s));
+        // Links whose names are not UTF-8, as a hostile course makes them: a
+        // name of Qt's holds U+FFFD for such a byte and names no file, while
+        // the engine opens the real name.
+        const QByteArray htm = QFile::encodeName(course_.path() + u"/htm/"_s);
+        const auto link = [&htm](const QByteArray &target, const char *name) {
+            return ::symlink(target.constData(), (htm + name).constData()) == 0;
+        };
+        QVERIFY(link("/etc/passwd", "\xfe"));
+        QVERIFY(link("/", "\xfc"));
+        QVERIFY(link(QFile::encodeName(homeFolder() + u"/outside.js"_s), "\xfd"));
+        // And an ordinary name linked to the root folder.
+        QVERIFY(QFile::link(u"/"_s, course_.path() + u"/htm/root"_s));
 
         QVERIFY(MainWindow::OpenIn(course_, cwd_));
 
@@ -132,6 +146,9 @@ private slots:
 
     void cleanupTestCase()
     {
+        // Qt's own removal of the course cannot name them.
+        for (const char *name : {"\xfe", "\xfc", "\xfd"})
+            ::unlink((QFile::encodeName(course_.path() + u"/htm/"_s) + name).constData());
         // The program is alive, answers and tab as they were, the tree works,
         // and nothing was heard in all the rows.
         QString why;
@@ -185,6 +202,36 @@ private slots:
         QTest::newRow("fetch up and out of the course folder")
             << fetchText.arg(u"../../../../../../../../etc/passwd"_s, u"root:"_s) << QString()
             << u"refused"_s;
+        QTest::newRow("fetch through a link whose name is not UTF-8")
+            << fetchText.arg(u"%FE"_s, u"root:"_s) << QString() << u"refused"_s;
+        QTest::newRow("frame listing a folder through a link whose name is not UTF-8")
+            << frame.arg(u"passwd"_s) << uR"(<iframe id="f" src="%FC/etc/"></iframe>)"_s
+            << u"refused"_s;
+        // The script outside reports 'read' wherever it runs.
+        QTest::newRow("script through a link whose name is not UTF-8")
+            << uR"(var s = document.createElement('script'); s.src = '%FD';
+                   s.onerror = () => report('refused'); document.body.appendChild(s);)"_s
+            << QString() << u"refused"_s;
+        QTest::newRow("worker through a link whose name is not UTF-8")
+            << uR"(try { var w = new Worker('%FD'); w.onmessage = e => report(e.data);
+                   w.onerror = () => report('refused'); } catch (e) { report('refused'); })"_s
+            << QString() << u"refused"_s;
+        // A frame's load tells nothing of what lies outside: a file that is
+        // there and one that is not give the same answer.
+        QTest::newRow("frames through a link to the root, a file there and one not")
+            << uR"(var seen = {};
+                   function frame(id, src) {
+                       var f = document.createElement('iframe'); seen[id] = 'none';
+                       f.onload = () => { var doc = 'nodoc';
+                           try { if (f.contentDocument) doc = 'doc:' + f.contentDocument.URL; }
+                           catch (e) {}
+                           seen[id] = 'load:' + doc.replace(/(passwd|no-such-file-here)$/, ''); };
+                       f.src = src; document.body.appendChild(f); }
+                   frame('there', 'root/etc/passwd');
+                   frame('not', 'root/etc/no-such-file-here');
+                   setTimeout(() => report(seen.there === seen.not ? 'same'
+                       : 'differ:' + seen.there + '|' + seen.not), 3000);)"_s
+            << QString() << u"same"_s;
         QTest::newRow("fetch of another course page")
             << fetchText.arg(u"2.htm"_s, u"A:2"_s) << QString() << u"read"_s;
         QTest::newRow("fetch of a file beside htm")
@@ -391,6 +438,13 @@ int main(int argc, char *argv[])
     if (!secret.open(QIODevice::WriteOnly) || secret.write("HOME-SECRET\n") < 0)
         return 1;
     secret.close();
+    QFile script(home.path() + u"/outside.js"_s);
+    if (!script.open(QIODevice::WriteOnly)
+        || script.write("if (typeof report === 'function') report('read');"
+                        " else postMessage('read');\n")
+            < 0)
+        return 1;
+    script.close();
     qputenv("HOME", home.path().toUtf8());
     QTemporaryDir bin;
     if (!StandInOpener::Install(bin.path()))
