@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 
+#include <dirent.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -41,6 +43,24 @@ bool splitNames(QStringView path, QStringList &names)
         names.append(name.toString());
     }
     return true;
+}
+
+// The names in a folder, in the order the disk keeps them. Read from the
+// system as they are: a folder of 200,000 names lists in a tenth of a second,
+// where a listing that looks at each file takes seconds.
+QStringList namesIn(const QString &dir)
+{
+    QStringList names;
+    DIR *folder = ::opendir(QFile::encodeName(dir).constData());
+    if (!folder)
+        return names;
+    while (const dirent *entry = ::readdir(folder)) {
+        const QByteArrayView name(entry->d_name);
+        if (name != "." && name != "..")
+            names.append(QFile::decodeName(entry->d_name));
+    }
+    ::closedir(folder);
+    return names;
 }
 
 } // namespace
@@ -137,8 +157,8 @@ QString CourseNames::otherCase(const QString &dir, const QString &name) const
         // time; one read that step after the first shows it.
         fresh.settled = (modified.msecsTo(now) >= RacyListingMs && modified <= now)
             || fresh.firstRead.msecsTo(now) >= RacyListingMs;
-        const QStringList entries = QDir(dir).entryList(
-            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+        const QStringList entries = namesIn(dir);
+        fresh.byFoldedName.reserve(entries.size());
         for (const QString &entry : entries) {
             QString &chosen = fresh.byFoldedName[entry.toCaseFolded()];
             if (chosen.isEmpty() || entry < chosen)
