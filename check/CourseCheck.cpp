@@ -6,6 +6,7 @@
 #include "RealPlace.h"
 #include "ScriptScan.h"
 #include "Sections.h"
+#include "WindowsNames.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -21,6 +22,9 @@
 #include <QUrl>
 
 #include <algorithm>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -174,6 +178,7 @@ private:
     void checkRef(PageReport &page, const Ref &ref);
     void resolved(PageReport &page, const Ref &ref, const CourseNames::Found &found);
     void leavesFolder(PageReport &page, const Ref &ref);
+    bool openCourseFile(QFile &file, const QString &relative) const;
     void readScript(const QString &relative);
     void checkStyle(PageReport &page, const QString &css, int firstLine, const QString &where);
     void readStyleSheet(PageReport &page, const QString &relative);
@@ -276,10 +281,20 @@ CourseReport Checker::Run()
                                                                                     path),
                 0, {}, found.relative);
             break;
+        case CourseNames::Match::OtherForm:
+            page.found = found.relative;
+            add(page, Severity::Notice, u"page-other-form"_s,
+                u"страница найдена только под именем в другой кодировке или под коротким "
+                u"именем Windows: %1 (программа её покажет; надёжнее назвать файл %2)"_s.arg(
+                    found.relative, path),
+                0, {}, found.relative);
+            break;
         case CourseNames::Match::Missing:
             add(page, Severity::Problem, u"page-missing"_s,
                 u"страницы нет: в папке %1 нет файла %2 ни в каком регистре букв"_s.arg(
-                    QFileInfo(found.path).path(), QFileInfo(path).fileName()),
+                    QFileInfo(found.path).path(), QFileInfo(path).fileName())
+                    + (found.foreignNames ? u"; "_s + WindowsNames::ForeignNamesAdvice()
+                                          : QString()),
                 0, {}, path);
             break;
         case CourseNames::Match::Outside:
@@ -306,16 +321,30 @@ CourseReport Checker::Run()
     return report;
 }
 
+// Opens a file of the course by its names on disk: a name in another encoding
+// than UTF-8 has no path of Qt's that names it.
+bool Checker::openCourseFile(QFile &file, const QString &relative) const
+{
+    const QByteArray onDisk = names_.Find(relative).onDisk;
+    struct stat status {};
+    if (::stat(onDisk.constData(), &status) != 0 || S_ISDIR(status.st_mode))
+        return false;
+    const int descriptor = ::open(onDisk.constData(), O_RDONLY | O_CLOEXEC);
+    return descriptor >= 0
+        && file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+}
+
 void Checker::checkPage(PageReport &page)
 {
-    const QString path = joined(names_.Folder(), page.found);
-    if (QFileInfo(path).isDir()) {
+    struct stat status {};
+    const QByteArray onDisk = names_.Find(page.found).onDisk;
+    if (::stat(onDisk.constData(), &status) == 0 && S_ISDIR(status.st_mode)) {
         add(page, Severity::Problem, u"page-unreadable"_s, u"на месте страницы папка, а не файл"_s,
             0, {}, page.found);
         return;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (!openCourseFile(file, page.found)) {
         add(page, Severity::Problem, u"page-unreadable"_s,
             u"страница не читается: нет прав на чтение файла"_s, 0, {}, page.found);
         return;
@@ -661,8 +690,9 @@ void Checker::resolved(PageReport &page, const Ref &ref, const CourseNames::Foun
         };
         const auto &[kind, text] = missing.value(ref.kind);
         add(page, Severity::Problem, kind,
-            text.arg(ref.value) + u": в курсе нет файла %1"_s.arg(found.relative), ref.line,
-            ref.value, found.relative);
+            text.arg(ref.value) + u": в курсе нет файла %1"_s.arg(found.relative)
+                + (found.foreignNames ? u"; "_s + WindowsNames::ForeignNamesAdvice() : QString()),
+            ref.line, ref.value, found.relative);
         return;
     }
     if (found.match == CourseNames::Match::OtherCase) {
@@ -676,6 +706,12 @@ void Checker::resolved(PageReport &page, const Ref &ref, const CourseNames::Foun
             ref.kind == RefKind::Picture ? u"picture-other-case"_s : u"link-other-case"_s,
             u"%1 «%2» находит файл %3 только без учёта регистра букв, как в Windows"_s.arg(
                 what.value(ref.kind), ref.value, found.relative),
+            ref.line, ref.value, found.relative);
+    }
+    if (found.match == CourseNames::Match::OtherForm) {
+        add(page, Severity::Notice, u"link-other-form"_s,
+            u"«%1» находит файл %2 только под именем в другой кодировке или под коротким "
+            u"именем Windows: программа его покажет"_s.arg(ref.value, found.relative),
             ref.line, ref.value, found.relative);
     }
 
@@ -761,16 +797,16 @@ void Checker::readStyleSheet(PageReport &page, const QString &relative)
     if (styleSheets_.contains(relative))
         return;
     styleSheets_.insert(relative);
-    QFile file(joined(names_.Folder(), relative));
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!openCourseFile(file, relative))
         return;
     checkStyle(page, DecodeResource(file.readAll(), encoding_), 1, relative);
 }
 
 void Checker::readScript(const QString &relative)
 {
-    QFile file(joined(names_.Folder(), relative));
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!openCourseFile(file, relative))
         return;
     scripts_.append(
         {ScriptSource::Kind::Block, DecodeResource(file.readAll(), encoding_), 1, relative});

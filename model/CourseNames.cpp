@@ -1,15 +1,17 @@
 #include "CourseNames.h"
 
 #include "RealPlace.h"
+#include "WindowsNames.h"
 
+#include <QByteArrayList>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QMutexLocker>
 
-#include <dirent.h>
+#include <tuple>
 
-using namespace Qt::StringLiterals;
+#include <dirent.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -17,47 +19,47 @@ namespace {
 // second or two.
 constexpr qint64 RacyListingMs = 2000;
 
-bool isUnder(const QString &path, const QString &folder)
-{
-    return folder == "/"_L1 || path == folder || path.startsWith(folder + u'/');
-}
-
 // The names of path in order, with "." dropped and ".." taken by its text;
 // false when a ".." climbs above the first name.
-bool splitNames(QStringView path, QStringList &names)
+bool splitNames(QByteArrayView path, QByteArrayList &names)
 {
     qsizetype start = 0;
     for (qsizetype i = 0; i <= path.size(); ++i) {
-        if (i < path.size() && path[i] != u'/' && path[i] != u'\\')
+        if (i < path.size() && path[i] != '/' && path[i] != '\\')
             continue;
-        const QStringView name = path.mid(start, i - start);
+        const QByteArrayView name = path.sliced(start, i - start);
         start = i + 1;
-        if (name.isEmpty() || name == u".")
+        if (name.isEmpty() || name == ".")
             continue;
-        if (name == u"..") {
+        if (name == "..") {
             if (names.isEmpty())
                 return false;
             names.removeLast();
             continue;
         }
-        names.append(name.toString());
+        names.append(name.toByteArray());
     }
     return true;
+}
+
+QByteArray joined(const QByteArray &dir, const QByteArray &name)
+{
+    return dir.endsWith('/') ? dir + name : dir + '/' + name;
 }
 
 // The names in a folder, in the order the disk keeps them. Read from the
 // system as they are: a folder of 200,000 names lists in a tenth of a second,
 // where a listing that looks at each file takes seconds.
-QStringList namesIn(const QString &dir)
+QByteArrayList namesIn(const QByteArray &dir)
 {
-    QStringList names;
-    DIR *folder = ::opendir(QFile::encodeName(dir).constData());
+    QByteArrayList names;
+    DIR *folder = ::opendir(dir.constData());
     if (!folder)
         return names;
     while (const dirent *entry = ::readdir(folder)) {
         const QByteArrayView name(entry->d_name);
         if (name != "." && name != "..")
-            names.append(QFile::decodeName(entry->d_name));
+            names.append(name.toByteArray());
     }
     ::closedir(folder);
     return names;
@@ -67,11 +69,13 @@ QStringList namesIn(const QString &dir)
 
 CourseNames::CourseNames(const QString &folder)
     : folder_(QDir::cleanPath(QDir(folder).absolutePath()))
+    , folderBytes_(QFile::encodeName(folder_))
 {
-    if (QFileInfo(folder_).isDir()) {
-        real_ = RealPlace::Resolve(QFile::encodeName(folder_));
-        realText_ = QFile::decodeName(real_);
-    }
+    struct stat status
+    {
+    };
+    if (::stat(folderBytes_.constData(), &status) == 0 && S_ISDIR(status.st_mode))
+        real_ = RealPlace::Resolve(folderBytes_);
 }
 
 int CourseNames::ListingsRead() const
@@ -82,72 +86,135 @@ int CourseNames::ListingsRead() const
 
 CourseNames::Found CourseNames::Find(QStringView path) const
 {
-    QStringList names;
-    if (!splitNames(path, names))
-        return {Match::Outside, {}, {}};
+    return FindBytes(path.toUtf8());
+}
 
-    Found found{Match::Exact, folder_, {}};
+CourseNames::Found CourseNames::FindBytes(QByteArrayView path) const
+{
+    QByteArrayList names;
+    if (!splitNames(path, names))
+        return {Match::Outside, {}, {}, {}};
+    QList<Asked> asked;
+    asked.reserve(names.size());
+    for (const QByteArray &name : std::as_const(names))
+        asked.append({name, WindowsNames::Asked(name)});
+    return find(asked);
+}
+
+CourseNames::Found CourseNames::FindLocal(const QString &absolutePath) const
+{
+    return FindLocalBytes(QFile::encodeName(absolutePath));
+}
+
+CourseNames::Found CourseNames::FindLocalBytes(QByteArrayView absolutePath) const
+{
+    QByteArrayList names;
+    if (!absolutePath.startsWith('/') || !splitNames(absolutePath, names))
+        return {Match::Outside, {}, {}, {}};
+    const QByteArray path = '/' + names.join('/');
+    for (const QByteArray &folder : {folderBytes_, real_}) {
+        if (!RealPlace::IsInside(path, folder))
+            continue;
+        return FindBytes(QByteArrayView(path).sliced(folder == "/" ? 1 : folder.size()));
+    }
+    return {Match::Outside, {}, {}, {}};
+}
+
+CourseNames::Found CourseNames::find(const QList<Asked> &names) const
+{
+    Found found{Match::Exact, folder_, {}, folderBytes_};
     bool missing = false;
-    for (const QString &name : names) {
-        const QString dir = found.path;
-        QString onDisk = name;
-        if (!missing && !QFileInfo::exists(dir + u'/' + name)) {
-            onDisk = otherCase(dir, name);
-            if (onDisk.isEmpty()) {
+    for (const Asked &asked : names) {
+        // A name asked for by the bytes on disk is shown as its author wrote it.
+        Name chosen{asked.bytes,
+                    WindowsNames::IsForeign(asked.bytes)
+                        ? WindowsNames::Forms(asked.bytes).value(0, asked.name)
+                        : asked.name,
+                    false};
+        if (!missing && !RealPlace::Exists(joined(found.onDisk, asked.bytes))) {
+            const Lookup lookup = lookUp(found.onDisk, asked.name);
+            if (lookup.name.onDisk.isEmpty()) {
                 missing = true;
-                onDisk = name;
-            } else {
-                found.match = Match::OtherCase;
+                found.foreignNames = lookup.foreign;
+                found.ambiguousShortName = lookup.ambiguous;
+            } else if (lookup.name.onDisk != asked.bytes) {
+                chosen = lookup.name;
+                // The same letters in other bytes are another encoding.
+                if (chosen.otherForm || chosen.form == asked.name)
+                    found.match = Match::OtherForm;
+                else if (found.match == Match::Exact)
+                    found.match = Match::OtherCase;
             }
         }
-        found.path += (found.path.endsWith(u'/') ? u""_s : u"/"_s) + onDisk;
-        found.relative += (found.relative.isEmpty() ? u""_s : u"/"_s) + onDisk;
+        found.path += (found.path.endsWith(u'/') ? QString() : QStringLiteral("/")) + chosen.form;
+        found.relative
+            += (found.relative.isEmpty() ? QString() : QStringLiteral("/")) + chosen.form;
+        found.onDisk = joined(found.onDisk, chosen.onDisk);
     }
-    if (missing) {
+    if (missing || real_.isEmpty()) {
         found.match = Match::Missing;
         return found;
     }
 
     // Where the file really is decides, as it does for the viewer: a link that
     // points nowhere outside is as outside as one that points somewhere.
-    if (real_.isEmpty()) {
-        found.match = Match::Missing;
-        return found;
-    }
-    const QByteArray real = RealPlace::Resolve(QFile::encodeName(found.path));
+    const QByteArray real = RealPlace::Resolve(found.onDisk);
     if (!RealPlace::IsInside(real, real_))
-        return {Match::Outside, {}, {}};
+        return {Match::Outside, {}, {}, {}};
     if (!RealPlace::Exists(real))
         found.match = Match::Missing; // a link that points nowhere
     return found;
 }
 
-CourseNames::Found CourseNames::FindLocal(const QString &absolutePath) const
+CourseNames::Listing CourseNames::readListing(const QByteArray &dir,
+                                              const QDateTime &modified) const
 {
-    const QString path = QDir::cleanPath(absolutePath);
-    for (const QString &folder : {folder_, realText_}) {
-        if (folder.isEmpty() || !isUnder(path, folder))
+    Listing listing;
+    listing.modified = modified;
+    const QByteArrayList entries = namesIn(dir);
+    listing.byFoldedForm.reserve(entries.size());
+    listing.names.reserve(entries.size());
+    for (const QByteArray &entry : entries) {
+        const QStringList forms = WindowsNames::Forms(entry);
+        if (forms.isEmpty())
             continue;
-        return Find(QStringView(path).mid(folder == "/"_L1 ? 1 : folder.size()));
+        const bool foreign = WindowsNames::IsForeign(entry);
+        listing.foreign = listing.foreign || foreign || forms.size() > 1;
+        for (const QString &form : forms) {
+            // The name's own text is its first form, where it is text at all.
+            const Name candidate{entry, form, foreign || &form != &forms.first()};
+            Name &chosen = listing.byFoldedForm[form.toCaseFolded()];
+            if (chosen.onDisk.isEmpty()
+                || std::tie(candidate.otherForm, candidate.form, candidate.onDisk)
+                    < std::tie(chosen.otherForm, chosen.form, chosen.onDisk))
+                chosen = candidate;
+        }
+        listing.names.append({entry, forms.first(), true});
     }
-    return {Match::Outside, {}, {}};
+    ++listingsRead_;
+    return listing;
 }
 
-QString CourseNames::otherCase(const QString &dir, const QString &name) const
+CourseNames::Lookup CourseNames::lookUp(const QByteArray &dir, const QString &name) const
 {
-    const QFileInfo info(dir);
-    if (!info.isDir())
+    struct stat status
+    {
+    };
+    if (::stat(dir.constData(), &status) != 0 || !S_ISDIR(status.st_mode))
         return {};
-    const QDateTime modified = info.lastModified();
+    const QDateTime modified = QDateTime::fromMSecsSinceEpoch(
+        qint64(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1000000, Qt::UTC);
     const QString folded = name.toCaseFolded();
+    const bool shortName = WindowsNames::IsShortName(name);
 
     QMutexLocker lock(&lock_);
     const QDateTime now = QDateTime::currentDateTimeUtc();
     auto listing = listings_.find(dir);
     bool justRead = false;
     auto read = [&] {
-        justRead = true;
-        Listing fresh{modified, now, now, 1, false, {}};
+        Listing fresh = readListing(dir, modified);
+        fresh.firstRead = fresh.read = now;
+        fresh.reads = 1;
         if (listing != listings_.end() && listing->modified == modified) {
             fresh.firstRead = listing->firstRead;
             fresh.reads = listing->reads + 1;
@@ -157,27 +224,35 @@ QString CourseNames::otherCase(const QString &dir, const QString &name) const
         // time; one read that step after the first shows it.
         fresh.settled = (modified.msecsTo(now) >= RacyListingMs && modified <= now)
             || fresh.firstRead.msecsTo(now) >= RacyListingMs;
-        const QStringList entries = namesIn(dir);
-        fresh.byFoldedName.reserve(entries.size());
-        for (const QString &entry : entries) {
-            QString &chosen = fresh.byFoldedName[entry.toCaseFolded()];
-            if (chosen.isEmpty() || entry < chosen)
-                chosen = entry;
-        }
-        ++listingsRead_;
-        return listings_.insert(dir, std::move(fresh));
+        justRead = true;
+        listing = listings_.insert(dir, std::move(fresh));
     };
+    const auto chosenIn = [&](const Listing &in) {
+        Lookup lookup{in.byFoldedForm.value(folded), in.foreign, false};
+        if (!lookup.name.onDisk.isEmpty() || !shortName)
+            return lookup;
+        int fits = 0;
+        for (const Name &candidate : in.names) {
+            if (WindowsNames::FitsShortName(name, candidate.form) && ++fits == 1)
+                lookup.name = candidate;
+        }
+        if (fits > 1)
+            lookup = {{}, in.foreign, true};
+        return lookup;
+    };
+
     if (listing == listings_.end() || listing->modified != modified)
-        listing = read();
-    QString chosen = listing->byFoldedName.value(folded);
+        read();
+    Lookup lookup = chosenIn(*listing);
     // A listing not yet settled is trusted only where what it says still holds;
     // a name it lacks or one that has gone is looked up anew at once, then
     // once more a clock's step later, and no more until the folder changes.
     const bool mayReadAgain = !justRead && !listing->settled
         && (listing->reads == 1 || listing->read.msecsTo(now) >= RacyListingMs);
-    if (mayReadAgain && (chosen.isEmpty() || !QFileInfo::exists(dir + u'/' + chosen))) {
-        listing = read();
-        chosen = listing->byFoldedName.value(folded);
+    if (mayReadAgain
+        && (lookup.name.onDisk.isEmpty() || !RealPlace::Exists(joined(dir, lookup.name.onDisk)))) {
+        read();
+        lookup = chosenIn(*listing);
     }
-    return chosen;
+    return lookup;
 }
