@@ -326,7 +326,9 @@ CourseReport Checker::Run()
 bool Checker::openCourseFile(QFile &file, const QString &relative) const
 {
     const QByteArray onDisk = names_.Find(relative).onDisk;
-    struct stat status {};
+    struct stat status
+    {
+    };
     if (::stat(onDisk.constData(), &status) != 0 || S_ISDIR(status.st_mode))
         return false;
     const int descriptor = ::open(onDisk.constData(), O_RDONLY | O_CLOEXEC);
@@ -336,7 +338,9 @@ bool Checker::openCourseFile(QFile &file, const QString &relative) const
 
 void Checker::checkPage(PageReport &page)
 {
-    struct stat status {};
+    struct stat status
+    {
+    };
     const QByteArray onDisk = names_.Find(page.found).onDisk;
     if (::stat(onDisk.constData(), &status) == 0 && S_ISDIR(status.st_mode)) {
         add(page, Severity::Problem, u"page-unreadable"_s, u"на месте страницы папка, а не файл"_s,
@@ -629,16 +633,21 @@ void Checker::checkRef(PageReport &page, const Ref &givenRef)
         const QString host = url.host();
         local = url.path(QUrl::FullyDecoded);
         localBytes = RealPlace::LocalPath(url);
-        static const QRegularExpression drive(u"^/?[A-Za-z]:"_s);
-        if ((!host.isEmpty() && host != "localhost"_L1) || drive.match(local).hasMatch()) {
+        if (!host.isEmpty() && host != "localhost"_L1) {
             leavesFolder(page, ref);
             return;
         }
         absolute = true;
+    } else if (schemeMatch.hasMatch()) {
+        // "C:\...": a Windows drive's path, which the viewer takes for the
+        // course's file it ends in.
+        localBytes = QByteArray::fromPercentEncoding(value.toUtf8());
+        local = QString::fromUtf8(localBytes);
+        absolute = true;
     } else {
-        // "C:\..." and "\\server\..." are Windows' own places.
-        if (schemeMatch.hasMatch() || value.startsWith(u"//"_s) || value.startsWith(u"\\\\"_s)
-            || value.startsWith(u"/\\"_s) || value.startsWith(u"\\/"_s)) {
+        // "\\server\..." is a Windows share.
+        if (value.startsWith(u"//"_s) || value.startsWith(u"\\\\"_s) || value.startsWith(u"/\\"_s)
+            || value.startsWith(u"\\/"_s)) {
             leavesFolder(page, ref);
             return;
         }
@@ -664,11 +673,30 @@ void Checker::checkRef(PageReport &page, const Ref &givenRef)
             return;
         }
     }
+    const QString from = parentOf(ref.where.isEmpty() ? page.found : ref.where);
     const CourseNames::Found found = absolute
-        ? names_.FindLocal(QString(local).replace(u'\\', u'/'))
-        : names_.Find(joined(parentOf(ref.where.isEmpty() ? page.found : ref.where), local));
+        ? names_.FindAddressed(QByteArray(localBytes).replace('\\', '/'))
+        : names_.FindBytes((from.isEmpty() ? QByteArray() : from.toUtf8() + '/') + localBytes);
     where_ = ref.where;
-    resolved(page, ref, found);
+    if (found.match == CourseNames::Match::Outside
+        && !WindowsNames::DriveTails(QString::fromUtf8(localBytes)).isEmpty()) {
+        add(page, Severity::Problem, u"windows-disk"_s,
+            u"«%1» указывает на файл на диске Windows, а в папке курса такого файла нет"_s.arg(
+                ref.value),
+            ref.line, ref.value);
+    } else {
+        if (found.taken == CourseNames::Found::Taken::FromDiskRoot)
+            add(page, Severity::Notice, u"disk-root-path"_s,
+                u"«%1» написан от корня диска, как для компакт-диска: программа покажет файл "
+                u"курса %2"_s.arg(ref.value, found.relative),
+                ref.line, ref.value, found.relative);
+        else if (found.taken == CourseNames::Found::Taken::FromWindowsDrive)
+            add(page, Severity::Notice, u"windows-drive-path"_s,
+                u"«%1» указывает на диск Windows: программа покажет файл курса %2"_s.arg(
+                    ref.value, found.relative),
+                ref.line, ref.value, found.relative);
+        resolved(page, ref, found);
+    }
     where_.clear();
 }
 

@@ -120,6 +120,28 @@ CourseNames::Found CourseNames::FindLocalBytes(QByteArrayView absolutePath) cons
     return {Match::Outside, {}, {}, {}};
 }
 
+CourseNames::Found CourseNames::FindAddressed(QByteArrayView path) const
+{
+    const Found asWritten = FindLocalBytes(path);
+    if (asWritten.match != Match::Outside)
+        return asWritten;
+    if (path.startsWith('/')) {
+        Found fromRoot = FindBytes(path);
+        if (fromRoot.Exists()) {
+            fromRoot.taken = Found::Taken::FromDiskRoot;
+            return fromRoot;
+        }
+    }
+    for (const QString &tail : WindowsNames::DriveTails(WindowsNames::Asked(path))) {
+        Found onDrive = Find(tail);
+        if (onDrive.Exists()) {
+            onDrive.taken = Found::Taken::FromWindowsDrive;
+            return onDrive;
+        }
+    }
+    return asWritten;
+}
+
 CourseNames::Found CourseNames::find(const QList<Asked> &names) const
 {
     Found found{Match::Exact, folder_, {}, folderBytes_};

@@ -68,6 +68,9 @@ public:
         bool foreignNames = false;
         // Missing because several long names fit the short name asked.
         bool ambiguousShortName = false;
+        // How an address was taken to mean this file (FindAddressed).
+        enum class Taken { AsWritten, FromDiskRoot, FromWindowsDrive };
+        Taken taken = Taken::AsWritten;
 
         bool Exists() const
         {
@@ -95,6 +98,14 @@ public:
     // not under the course folder are Outside.
     Found FindLocal(const QString &absolutePath) const;
     Found FindLocalBytes(QByteArrayView absolutePath) const;
+
+    // The file a page's address means, as Windows or the CD the course was
+    // made for found it: path, the bytes of a file address's path or of a
+    // Windows drive's ("C:\Kurs\htm\3.htm"), as FindLocalBytes finds it;
+    // else, for a path outside the folder, the same path from the course
+    // folder as from a CD's root; else the longest tail of a drive's path the
+    // course holds.
+    Found FindAddressed(QByteArrayView path) const;
 
 private:
     struct Asked

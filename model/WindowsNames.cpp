@@ -134,7 +134,7 @@ QStringList WindowsNames::DriveTails(QStringView path)
 
 QString WindowsNames::ForeignNamesAdvice()
 {
-    return u"в папке есть имена файлов не в UTF-8: похоже, курс распакован из архива, "
-           u"сделанного в Windows, без учёта кодировки имён; распакуйте его заново командой "
+    return u"в папке есть имена файлов не в кодировке UTF-8 — похоже, курс распакован из архива, "
+           u"сделанного в Windows, без учёта кодировки имён. Распакуйте его заново командой "
            u"«unzip -O cp866 архив.zip»"_s;
 }

@@ -182,27 +182,61 @@ bool PageBoundary::MayRead(const QUrl &url) const
     return RealPlace::IsInside(real, realFolder_);
 }
 
+QUrl PageBoundary::CourseFileFor(const QUrl &url) const
+{
+    const std::shared_ptr<const CourseNames> names = this->names();
+    if (!names)
+        return {};
+    // A one-letter scheme is a Windows drive: "C:\Kurs\htm\3.htm".
+    const bool drive = url.scheme().size() == 1;
+    if (!drive && (!url.isLocalFile() || !(url.host().isEmpty() || url.host() == "localhost"_L1)))
+        return {};
+    const QByteArray path = drive ? url.scheme().toLatin1() + ':'
+            + QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1())
+                                  : RealPlace::LocalPath(url);
+    if (path.isEmpty())
+        return {};
+    // A course made to run from a CD names its files from the disk's root,
+    // and one made on a Windows disk by the drive's path.
+    const CourseNames::Found found = names->FindAddressed(path);
+    if (!found.Exists())
+        return {};
+    QUrl onDisk = QUrl::fromEncoded("file://" + found.onDisk.toPercentEncoding("/"));
+    onDisk.setQuery(url.query(QUrl::FullyEncoded), QUrl::StrictMode);
+    onDisk.setFragment(url.fragment(QUrl::FullyEncoded), QUrl::StrictMode);
+    return onDisk;
+}
+
+bool PageBoundary::ForeignNamesNear(const QUrl &url) const
+{
+    const std::shared_ptr<const CourseNames> names = this->names();
+    return names && url.isLocalFile()
+        && names->FindLocalBytes(RealPlace::LocalPath(url)).foreignNames;
+}
+
 void PageBoundary::interceptRequest(QWebEngineUrlRequestInfo &info)
 {
     const QUrl url = info.requestUrl();
     const QString scheme = url.scheme();
-    if (scheme == "file"_L1 && MayRead(url)) {
-        // A name in another case than the file's is sent on to the file.
-        if (RealPlace::Exists(RealPlace::LocalPath(url)))
+    const bool drive = scheme.size() == 1;
+    if (scheme == "file"_L1 || drive) {
+        // A file there under the very name asked for is read as it is.
+        if (!drive && MayRead(url) && RealPlace::Exists(RealPlace::LocalPath(url)))
             return;
-        const QString path = url.toLocalFile();
-        const QString found = FindInCourse(path);
-        if (found != path) {
-            QUrl onDisk = QUrl::fromLocalFile(found);
-            onDisk.setQuery(url.query(QUrl::FullyEncoded), QUrl::StrictMode);
-            onDisk.setFragment(url.fragment(QUrl::FullyEncoded), QUrl::StrictMode);
-            qCDebug(lcBoundary) << "matched" << path << "as" << found;
+        // A name in another case or form than the file's, or a path of a CD
+        // or a Windows disk, is sent on to the course's file.
+        const QUrl onDisk = CourseFileFor(url);
+        if (!onDisk.isEmpty()) {
+            qCDebug(lcBoundary) << "matched" << url.toDisplayString() << "as"
+                                << onDisk.toDisplayString();
             info.redirect(onDisk);
+            return;
         }
+        if (!drive && MayRead(url))
+            return; // not there: the engine says so
+    } else if (isOwnScheme(scheme)) {
         return;
     }
-    if (scheme != "file"_L1 && isOwnScheme(scheme))
-        return;
     qCDebug(lcBoundary) << "refused request" << info.resourceType() << url.toDisplayString();
     info.block(true);
 }
@@ -221,9 +255,22 @@ bool PageBoundary::AcceptNavigation(const QUrl &url, QWebEnginePage::NavigationT
                                     bool isMainFrame)
 {
     const QString scheme = url.scheme();
-    if (scheme == "file"_L1 ? MayRead(url) : isOwnScheme(scheme))
+    if (scheme == "file"_L1 ? MayRead(url) || !CourseFileFor(url).isEmpty() : isOwnScheme(scheme))
         return true;
     qCDebug(lcBoundary) << "refused navigation" << type << isMainFrame << url.toDisplayString();
+    if (scheme.size() == 1) {
+        // A Windows drive's path that names a course file is that file; the
+        // engine knows no such address, so the page is sent there anew.
+        const QUrl onDisk = CourseFileFor(url);
+        if (onDisk.isEmpty())
+            emit Refused(PageNotes::WindowsDisk(url.toString(QUrl::PrettyDecoded)));
+        else if (isMainFrame)
+            QTimer::singleShot(0, this, [this, onDisk] {
+                if (view_->page())
+                    view_->page()->load(onDisk);
+            });
+        return false;
+    }
     if (scheme == "file"_L1)
         emit Refused(PageNotes::OutsideCourse(url.toLocalFile()));
     else if (!isOutsideScheme(scheme))

@@ -81,6 +81,15 @@ public:
     // names; path itself when it exists as given, is outside the course or is
     // nowhere.
     QString FindInCourse(const QString &path) const;
+    // The course file a page's address means, as Windows or the CD the course
+    // was made for would have found it: a name in another case or encoding,
+    // a short name, a path from the disk's root or a Windows drive's path.
+    // Empty where the course holds no such file.
+    QUrl CourseFileFor(const QUrl &url) const;
+    // Whether a file address names a folder of the course that holds names
+    // in another encoding than UTF-8.
+    bool ForeignNamesNear(const QUrl &url) const;
+
     // Whether the course folder holds an htm folder in any case of its name.
     bool HasPageFolder() const;
 

@@ -1,5 +1,7 @@
 #include "PageNotes.h"
 
+#include "WindowsNames.h"
+
 using namespace Qt::StringLiterals;
 
 namespace PageNotes {
@@ -25,7 +27,8 @@ QString DialogTitle()
     return u"Тальверин"_s;
 }
 
-QString MissingPageHtml(const QString &file, const QString &courseFolder, bool htmFound)
+QString MissingPageHtml(const QString &file, const QString &courseFolder, bool htmFound,
+                        bool foreignNames)
 {
     // Started in the right folder, the page itself is what is missing: a course
     // copied in part, or a page renamed. Otherwise the program was started
@@ -38,13 +41,17 @@ QString MissingPageHtml(const QString &file, const QString &courseFolder, bool h
         : u"<p>Программа берёт страницы курса из папки <code>htm</code> в той папке, из "
           u"которой она запущена (<code>%1</code>), но такой папки там нет. Запустите "
           u"программу из папки курса.</p>"_s;
+    // The name is there, only in bytes of another encoding.
+    const QString encoding = foreignNames
+        ? u"<p>Обратите внимание: %1.</p>"_s.arg(WindowsNames::ForeignNamesAdvice().toHtmlEscaped())
+        : QString();
     return QStringLiteral("<!DOCTYPE html><html lang=\"ru\"><head><meta charset=\"utf-8\">"
                           "<title>Страница не найдена</title></head>"
                           "<body style=\"font-family: sans-serif; margin: 2em; line-height: 1.5\">"
                           "<h1 style=\"font-size: 1.4em\">Страница не найдена</h1>"
-                          "<p>Файл <code>%1</code> не существует.</p>%2"
+                          "<p>Файл <code>%1</code> не существует.</p>%2%3"
                           "</body></html>")
-        .arg(file.toHtmlEscaped(), advice.arg(courseFolder.toHtmlEscaped()));
+        .arg(file.toHtmlEscaped(), advice.arg(courseFolder.toHtmlEscaped()), encoding);
 }
 
 QString UnresponsiveNote()
@@ -93,6 +100,12 @@ QString OutsideCourse(const QString &file)
 {
     return u"Страница ссылается на файл вне папки курса (%1); программа его не открывает."_s.arg(
         shortAddress(file));
+}
+
+QString WindowsDisk(const QString &address)
+{
+    return u"Страница ссылается на файл на диске Windows (%1), а в папке курса такого файла "
+           u"нет."_s.arg(shortAddress(address));
 }
 
 QString UnknownScheme(const QString &address)

@@ -12,7 +12,8 @@ QString DialogTitle();
 // A page of its own for a course page file that does not exist in any case
 // of its name. courseFolder is where the htm folder was looked for, and
 // htmFound whether it is there.
-QString MissingPageHtml(const QString &file, const QString &courseFolder, bool htmFound);
+QString MissingPageHtml(const QString &file, const QString &courseFolder, bool htmFound,
+                        bool foreignNames = false);
 
 // The note shown instead of a page whose script runs without end.
 QString UnresponsiveNote();
@@ -31,6 +32,7 @@ QString DownloadRefused(const QString &fileName);
 
 // Short notes under the page about what a page was refused; plain text.
 QString OutsideCourse(const QString &file);
+QString WindowsDisk(const QString &address);
 QString UnknownScheme(const QString &address);
 QString LeavingWithoutClick(const QString &address);
 QString NoProgramFor(const QString &address);

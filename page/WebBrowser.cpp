@@ -10,6 +10,7 @@
 #include "PagePath.h"
 #include "PagePrinting.h"
 #include "PageZoom.h"
+#include "WindowsFonts.h"
 
 #include <QAction>
 #include <QEvent>
@@ -56,6 +57,7 @@ TWebBrowser::TWebBrowser(QWidget *parent)
     , life_(new PageLife(profile_, boundary_, this))
     , printing_(new PagePrinting(view_, this))
 {
+    AddWindowsFontNames();
     profile_->setHttpAcceptLanguage(u"ru"_s);
     connect(profile_, &QWebEngineProfile::downloadRequested, this, &TWebBrowser::refuseDownload);
     connect(boundary_, &PageBoundary::Refused, this, &TWebBrowser::showRefusal);
@@ -248,7 +250,8 @@ void TWebBrowser::explainFailedLoad(CoursePage *page, bool ok)
     if (ok || !failed.isLocalFile() || QFileInfo::exists(failed.toLocalFile()))
         return;
     page->setHtml(PageNotes::MissingPageHtml(failed.toLocalFile(), boundary_->CourseFolder(),
-                                             boundary_->HasPageFolder()),
+                                             boundary_->HasPageFolder(),
+                                             boundary_->ForeignNamesNear(failed)),
                   failed);
 }
 

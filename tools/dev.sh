@@ -21,7 +21,7 @@ packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
     qt6-webengine-dev libqt6webenginecore6-bin qt6-translations-l10n
-    libjpeg62-turbo-dev libxcb1-dev
+    libjpeg62-turbo-dev libxcb1-dev libfontconfig-dev
     fonts-liberation2 fonts-dejavu-core
     # reads back the text of a page printed to PDF
     poppler-utils

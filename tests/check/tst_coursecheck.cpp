@@ -295,16 +295,37 @@ private slots:
             << true << 1;
         QTest::newRow("file address on a Windows drive")
             << Files{{u"htm/3.htm"_s, page(u"<a href=\"file:///C:/Курс/1.htm\">"_s)}}
-            << u"htm/3.htm"_s << u"outside"_s
-            << u"  ✗ строка 3: ссылка «file:///C:/Курс/1.htm» ведёт за пределы папки курса: "
-               u"программа такой файл не откроет"_s
+            << u"htm/3.htm"_s << u"windows-disk"_s
+            << u"  ✗ строка 3: «file:///C:/Курс/1.htm» указывает на файл на диске Windows, а в "
+               u"папке курса такого файла нет"_s
             << true << 1;
         QTest::newRow("Windows path")
             << Files{{u"htm/3.htm"_s, page(u"<img src=\"C:\\Курс\\ris.gif\">"_s)}} << u"htm/3.htm"_s
-            << u"outside"_s
-            << u"  ✗ строка 3: картинка «C:\\Курс\\ris.gif» ведёт за пределы папки курса: "
-               u"программа такой файл не откроет"_s
+            << u"windows-disk"_s
+            << u"  ✗ строка 3: «C:\\Курс\\ris.gif» указывает на файл на диске Windows, а в папке "
+               u"курса такого файла нет"_s
             << true << 1;
+        // The viewer shows the course's file a Windows or CD path ends in.
+        QTest::newRow("Windows path whose tail the course holds")
+            << Files{{u"htm/3.htm"_s, page(u"<a href=\"C:\\Kurs\\htm\\1.htm\">"_s)}}
+            << u"htm/3.htm"_s << u"windows-drive-path"_s
+            << u"  ! строка 3: «C:\\Kurs\\htm\\1.htm» указывает на диск Windows: программа "
+               u"покажет файл курса htm/1.htm"_s
+            << true << 0;
+        QTest::newRow("link from the root of a CD")
+            << Files{{u"htm/3.htm"_s, page(u"<a href=\"/HTM/2.htm\">"_s)}} << u"htm/3.htm"_s
+            << u"disk-root-path"_s
+            << u"  ! строка 3: «/HTM/2.htm» написан от корня диска, как для компакт-диска: "
+               u"программа покажет файл курса htm/2.htm"_s
+            << true << 0;
+        QTest::newRow("link percent-encoded in cp1251")
+            << Files{{u"htm/3.htm"_s, page(u"<a href=\"%D0%E0%E1%EE%F2%E0.htm\">"_s)},
+                     {u"htm/Работа.htm"_s, page(u"<p>Работа</p>"_s)}}
+            << u"htm/3.htm"_s << u"link-other-form"_s
+            << u"  ! строка 3: «%D0%E0%E1%EE%F2%E0.htm» находит файл htm/Работа.htm только под "
+               u"именем в другой кодировке или под коротким именем Windows: программа его "
+               u"покажет"_s
+            << true << 0;
         QTest::newRow("dot-dot above the course")
             << Files{{u"htm/3.htm"_s, page(u"<a href=\"../../other/1.htm\">"_s)}} << u"htm/3.htm"_s
             << u"outside"_s

@@ -29,7 +29,9 @@
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
+
 #include <QWebEngineView>
+#include <cstdio>
 
 #include <algorithm>
 #include <memory>
@@ -183,6 +185,16 @@ public:
                           uR"(<p><a id="out" href="%1">Сайт</a></p>
                               <p><a id="doc" href="../Files/Blank.DOC">Бланк</a></p>)"_s.arg(
                               u"http://127.0.0.1:9/from-frame"_s)));
+        // Names as Windows archives leave them on a Linux disk: a page in
+        // cp866 as bsdtar and 7z write it, a picture as unzip writes cp866 (read
+        // as cp850, in Latin-1), a page in UTF-8 that a link names in cp1251,
+        // and a picture with a long name a short name stands for.
+        valid_ = valid_ && write(u"HTM/Работа.htm"_s, page(u"W:rabota"_s, u"W:rabota"_s))
+            && write(u"HTM/kurs.tmp"_s, page(u"W:kurs"_s, u"W:kurs"_s))
+            && rename(u"HTM/kurs.tmp"_s, "HTM/\x8a\xe3\xe0\xe1.htm")
+            && picture.save(file(u"Images/scheme.tmp"_s), "PNG")
+            && rename(u"Images/scheme.tmp"_s, "Images/\xe6\xd5\xd1\xbc\xe1.png")
+            && picture.save(file(u"Images/Picture of disk.png"_s), "PNG");
         // Beside the course, not in it, in a case no link names it by.
         QFile outside(root_.path() + u"/secret.htm"_s);
         valid_ = valid_ && outside.open(QIODevice::WriteOnly)
@@ -201,10 +213,26 @@ public:
             && file.write(content.toUtf8()) >= 0;
     }
 
+    // Gives a file a name in bytes of another encoding, which no QString holds.
+    bool rename(const QString &relative, const QByteArray &onDisk)
+    {
+        const QByteArray to = QFile::encodeName(path_ + u'/') + onDisk;
+        renamed_.append(to);
+        return ::rename(QFile::encodeName(file(relative)).constData(), to.constData()) == 0;
+    }
+
+    ~WindowsCourse()
+    {
+        // Qt's own removal of the folder cannot name them.
+        for (const QByteArray &name : std::as_const(renamed_))
+            ::unlink(name.constData());
+    }
+
 private:
     QTemporaryDir root_;
     QString path_;
     bool valid_ = false;
+    QList<QByteArray> renamed_;
 };
 
 class TestWindowsCourse : public QObject
@@ -288,6 +316,33 @@ private slots:
             << QString() << uR"(fetch('../FILES/BLANK.doc').then(r => r.text())
                    .then(t => report(t), () => report('refused'));)"_s
             << u"result:Files/Blank.DOC"_s;
+        QTest::newRow("page named in cp866 on disk, linked in Cyrillic")
+            << uR"(<a id="go" href="курс.htm">x</a>)"_s << follow << u"W:kurs"_s;
+        QTest::newRow("link percent-encoded in cp1251")
+            << uR"(<a id="go" href="%D0%E0%E1%EE%F2%E0.htm">x</a>)"_s << follow << u"W:rabota"_s;
+        QTest::newRow("picture named as unzip left cp866, in Cyrillic")
+            << uR"(<img id="p" src="../images/Схема.png">)"_s
+            << uR"(var p = document.getElementById('p');
+                   p.onload = () => report(p.naturalWidth); p.onerror = () => report('broken');)"_s
+            << u"result:40"_s;
+        QTest::newRow("picture by its short name")
+            << uR"(<img id="p" src="../IMAGES/PICTUR~1.PNG">)"_s
+            << uR"(var p = document.getElementById('p');
+                   p.onload = () => report(p.naturalWidth); p.onerror = () => report('broken');)"_s
+            << u"result:40"_s;
+        // A course made to run from a CD's root, or on a Windows disk.
+        QTest::newRow("link from the root of a CD")
+            << uR"(<a id="go" href="/htm/2.htm">x</a>)"_s << follow << u"W:2"_s;
+        QTest::newRow("link from the root with backslashes")
+            << uR"(<a id="go" href="\HTM\Metoduk.htm">x</a>)"_s << follow << u"W:metoduk"_s;
+        QTest::newRow("link to a Windows drive's path")
+            << uR"(<a id="go" href="C:\Kurs\htm\3.htm">x</a>)"_s << follow << u"W:3"_s;
+        QTest::newRow("file address on a Windows drive")
+            << uR"(<a id="go" href="file:///C:/Kurs/htm/3.htm">x</a>)"_s << follow << u"W:3"_s;
+        QTest::newRow("picture from the root of a CD") << uR"(<img id="p" src="/images/ris.png">)"_s
+                                                       << uR"(var p = document.getElementById('p');
+                   p.onload = () => report(p.naturalWidth); p.onerror = () => report('broken');)"_s
+                                                       << u"result:40"_s;
         // Beside the course there is secret.htm and outside.png: no other case
         // of their names reaches them.
         QTest::newRow("picture outside the course in another case")
@@ -309,6 +364,25 @@ private slots:
         QFETCH(QString, expected);
         QVERIFY(showProbe(body, script));
         QTRY_COMPARE_WITH_TIMEOUT(View()->title(), expected, 15000);
+    }
+
+    // Text set in the fonts of Windows keeps its widths: tables and columns
+    // of a course's pages stay as their author laid them out.
+    void windowsFontNames_findFontsOfTheSameWidths()
+    {
+        QVERIFY(showProbe(QString(), uR"(
+            function width(family, text) {
+                var s = document.createElement('span');
+                s.style.fontFamily = family; s.style.fontSize = '40px'; s.textContent = text;
+                document.body.appendChild(s);
+                var w = s.getBoundingClientRect().width; s.remove(); return w; }
+            var t = 'Практикум Windows 1234';
+            report([width('"Arial Cyr"', t) === width('"Liberation Sans"', t),
+                    width('"MS Sans Serif"', t) === width('"Liberation Sans"', t),
+                    width('"Times New Roman Cyr"', t) === width('"Liberation Serif"', t),
+                    width('"Courier New Cyr"', 'iiii') === width('"Courier New Cyr"', 'MMMM')]
+                   .join());)"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(View()->title(), u"result:true,true,true,true"_s, 15000);
     }
 
     void missingPage_namesTheFileAndTheFolder_data()
