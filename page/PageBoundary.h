@@ -40,7 +40,7 @@ class QWebEngineView;
 //   own click on a link to that very address, in the page or in one of its
 //   frames: a link that was under the pointer when the button went down,
 //   before the page could act on the press, that the user could see there
-//   (drawn, not faded out, not hidden under something else) and that was still
+//   (drawn, not faded out or hidden) and that was still
 //   under the pointer at the release; or the focused link, seen, when Enter
 //   was pressed (Space scrolls past a link and follows none). A script of the
 //   program's own records that as the page gets the press (UserPress), and the

@@ -115,22 +115,6 @@ function drawnAt(e, within, x, y) {
     return false;
 }
 
-// Whether something drawn lies over the point that lets the press through
-// (pointer-events: none), so that the user saw it and not the link.
-function coveredAt(link, x, y) {
-    var doc = link.ownerDocument, sheets = doc.adoptedStyleSheets, top = null;
-    try {
-        var sheet = new doc.defaultView.CSSStyleSheet();
-        sheet.replaceSync('*, *::before, *::after { pointer-events: auto !important; }');
-        doc.adoptedStyleSheets = [].concat(Array.from(sheets), [sheet]);
-        top = doc.elementFromPoint(x, y);
-    } catch (e) {
-    } finally {
-        doc.adoptedStyleSheets = sheets;
-    }
-    return !!top && !link.contains(top) && shown(top) && drawnAt(top, top, x, y);
-}
-
 function imageOfMap(area) {
     var map = area.closest('map');
     if (!map || !map.name) return null;
@@ -146,9 +130,9 @@ function imageOfMap(area) {
 function seen(target, link, x, y) {
     if (link.localName === 'area') {
         var image = imageOfMap(link);
-        return !!image && shown(image) && (x === null || !coveredAt(image, x, y));
+        return !!image && shown(image);
     }
-    return shown(target) && drawnAt(target, link, x, y) && (x === null || !coveredAt(link, x, y));
+    return shown(target) && drawnAt(target, link, x, y);
 }
 
 function linkOf(event) {

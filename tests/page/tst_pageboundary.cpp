@@ -266,8 +266,10 @@ private slots:
     {
         QTest::addColumn<QString>("body");
         QTest::addColumn<QString>("script");
+        QTest::addColumn<int>("key");        // pressed on the focused #target; none: a click on it
         QTest::addColumn<QString>("opened"); // what the desktop's opener is given, if anything
 
+        const int click = Qt::Key_unknown;
         const QString text = uR"(<p id="target" style="font-size: 40px">Текст страницы</p>)"_s;
         const QString local = u"127.0.0.1:%1"_s.arg(listener_.port());
         const QString link = uR"(<a id="target" style="font-size: 40px" href="%1">Ссылка</a>)"_s;
@@ -275,38 +277,106 @@ private slots:
             << text
             << uR"(document.addEventListener('click', () => { location = 'http://%1/?secret'; });)"_s
                    .arg(local)
-            << QString();
+            << click << QString();
         QTest::newRow("page-wide click handler opens mailto")
             << text << uR"(document.addEventListener('click',
                    () => { location = 'mailto:probe@example.org?body=secret'; });)"_s
-            << QString();
+            << click << QString();
         QTest::newRow("page-wide click handler opens an unknown scheme")
             << text << uR"(document.addEventListener('click',
                    () => { location = 'talvprobe:run-something'; });)"_s
-            << QString();
+            << click << QString();
         QTest::newRow("link with an unknown scheme")
-            << link.arg(u"talvprobe:run-something"_s) << QString() << QString();
+            << link.arg(u"talvprobe:run-something"_s) << QString() << click << QString();
         QTest::newRow("link to smb")
-            << link.arg(u"smb://127.0.0.1/share"_s) << QString() << QString();
+            << link.arg(u"smb://127.0.0.1/share"_s) << QString() << click << QString();
         QTest::newRow("link whose handler goes elsewhere")
             << link.arg(u"http://127.0.0.1:9/chosen"_s)
             << uR"(document.getElementById('target').addEventListener('click', e => {
                    e.preventDefault(); location = 'http://127.0.0.1:9/other?secret'; });)"_s
+            << click << QString();
+
+        // A page that lays a link of its own under the pointer as the button
+        // goes down, then follows it when the click comes.
+        const QString swap = uR"(document.addEventListener('%1', () => {
+                   var a = document.createElement('a'); a.href = 'http://127.0.0.1:9/swapped';
+                   a.style.cssText = 'position: fixed; left: 0; top: 0; %2'; a.innerHTML = '%3';
+                   document.body.appendChild(a); });
+               document.addEventListener('click', () => { location = 'http://127.0.0.1:9/swapped'; });)"_s;
+        const QString wholePage = u"width: 100%; height: 100%; "_s;
+        QTest::newRow("mousedown lays a faded-out link over the page")
+            << text << swap.arg(u"mousedown"_s, wholePage + u"opacity: 0"_s, QString()) << click
             << QString();
-        QTest::newRow("link followed by the user") << link.arg(u"http://127.0.0.1:9/chosen"_s)
-                                                   << QString() << u"http://127.0.0.1:9/chosen"_s;
+        QTest::newRow("pointerdown lays a link in a transparent colour over the page")
+            << text
+            << swap.arg(u"pointerdown"_s, wholePage + u"color: transparent; font-size: 300px"_s,
+                        u"Ссылка"_s)
+            << click << QString();
+        QTest::newRow("mousedown lays a link of no size with a page-wide child")
+            << text
+            << swap.arg(u"mousedown"_s, u"width: 0; height: 0; overflow: visible"_s,
+                        u"<span style=position:fixed;inset:0></span>"_s)
+            << click << QString();
+        QTest::newRow("mousedown lays a link anyone can see over the page")
+            << text
+            << swap.arg(u"mousedown"_s, wholePage + u"background: white; font-size: 40px"_s,
+                        u"Ссылка"_s)
+            << click << QString();
+        QTest::newRow("mousedown makes the text a link the click's default follows")
+            << uR"(<a id="wrap"><p id="target" style="font-size: 40px">Текст страницы</p></a>)"_s
+            << uR"(document.addEventListener('mousedown', () => {
+                   document.getElementById('wrap').href = 'http://127.0.0.1:9/made'; });)"_s
+            << click << QString();
+        QTest::newRow("faded-out link over the page all along")
+            << text + uR"(<a href="http://127.0.0.1:9/under" style="position: fixed; inset: 0;
+                   opacity: 0.02">Ссылка</a>)"_s
+            << QString() << click << QString();
+        // A link the user cannot see keeps the focus; Space scrolls the page.
+        const QString faded = uR"(<a id="target" href="%1" style="opacity: 0">Ссылка</a>
+                   <p style="font-size: 40px">Текст страницы</p>)"_s.arg(u"http://127.0.0.1:9/focused"_s);
+        QTest::newRow("Space on a focused faded-out link")
+            << faded
+            << uR"(document.addEventListener('keyup', () => {
+                   location = document.getElementById('target').href; });)"_s
+            << int(Qt::Key_Space) << QString();
+        QTest::newRow("Space on a focused link anyone can see")
+            << link.arg(u"http://127.0.0.1:9/focused"_s)
+            << uR"(document.addEventListener('keyup', () => {
+                   location = document.getElementById('target').href; });)"_s
+            << int(Qt::Key_Space) << QString();
+        QTest::newRow("Enter on a focused faded-out link") << faded << QString()
+                                                           << int(Qt::Key_Return) << QString();
+
+        QTest::newRow("link followed by the user")
+            << link.arg(u"http://127.0.0.1:9/chosen"_s) << QString() << click
+            << u"http://127.0.0.1:9/chosen"_s;
         QTest::newRow("link followed with the keyboard")
-            << link.arg(u"http://127.0.0.1:9/by-key"_s) << QString()
+            << link.arg(u"http://127.0.0.1:9/by-key"_s) << QString() << int(Qt::Key_Return)
             << u"http://127.0.0.1:9/by-key"_s;
         QTest::newRow("mailto link followed by the user")
-            << link.arg(u"mailto:teacher@example.org"_s) << QString()
+            << link.arg(u"mailto:teacher@example.org"_s) << QString() << click
             << u"mailto:teacher@example.org"_s;
+        QTest::newRow("link of an image map followed by the user")
+            << uR"(<img id="target" usemap="%1" src="data:image/svg+xml,<svg
+                   xmlns='http://www.w3.org/2000/svg' width='300' height='100'><rect width='300'
+                   height='100' fill='teal'/></svg>"><map name="m"><area shape="rect"
+                   coords="0,0,300,100" href="http://127.0.0.1:9/map"></map>)"_s.arg(u"#m"_s)
+            << QString() << click << u"http://127.0.0.1:9/map"_s;
+        QTest::newRow("link under a clear layer that lets the press through")
+            << link.arg(u"http://127.0.0.1:9/layer"_s)
+                   + u"<div style='position: fixed; inset: 0; pointer-events: none'></div>"_s
+            << QString() << click << u"http://127.0.0.1:9/layer"_s;
+        QTest::newRow("link drawn as a button, pressed beside its text")
+            << uR"(<a id="target" href="http://127.0.0.1:9/button" style="display: inline-block;
+                   padding: 10px 10px 10px 30px; font-size: 40px; background: silver">Ссылка</a>)"_s
+            << QString() << click << u"http://127.0.0.1:9/button"_s;
     }
 
     void userClick_opensOnlyTheLinkClicked()
     {
         QFETCH(QString, body);
         QFETCH(QString, script);
+        QFETCH(int, key);
         QFETCH(QString, opened);
         QVERIFY(course_.writePage(MainWindow::BadPage,
                                   probePage(script + u"report('ready');"_s, body)));
@@ -321,11 +391,11 @@ private slots:
         const qreal zoom = View()->page()->zoomFactor();
         const QPoint at(qRound(box[0].toDouble() * zoom), qRound(box[1].toDouble() * zoom));
         QWidget *target = View()->focusProxy() ? View()->focusProxy() : View();
-        if (QByteArray(QTest::currentDataTag()).contains("keyboard")) {
-            // The link has the focus, as after Tab; the user presses Enter.
+        if (key != Qt::Key_unknown) {
+            // The link has the focus, as after Tab.
             runScript(u"document.getElementById('target').focus()"_s);
             target->setFocus();
-            QTest::keyClick(target, Qt::Key_Return);
+            QTest::keyClick(target, Qt::Key(key));
         } else {
             QTest::mouseClick(target, Qt::LeftButton, {}, at);
         }
