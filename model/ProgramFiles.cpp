@@ -18,8 +18,8 @@ const QStringList WindowsSuffixes = {
 // On this desktop a program may run under an emulator or Java, a script in a
 // shell, and a launcher installs or starts what it names.
 const QStringList DesktopSuffixes = {
-    u"sh"_s,   u"run"_s,  u"appimage"_s,   u"desktop"_s,     u"jar"_s,
-    u"jnlp"_s, u"flatpakref"_s, u"flatpakrepo"_s,
+    u"sh"_s,  u"run"_s,  u"appimage"_s,   u"desktop"_s,
+    u"jar"_s, u"jnlp"_s, u"flatpakref"_s, u"flatpakrepo"_s,
 };
 
 QString suffixOf(const QString &fileName)

@@ -16,14 +16,22 @@ namespace PageAttachments {
 namespace {
 
 const QStringList ProgramTypes = {
-    u"application/x-executable"_s,   u"application/x-pie-executable"_s,
-    u"application/x-sharedlib"_s,    u"application/x-shellscript"_s,
-    u"application/x-desktop"_s,      u"application/x-ms-dos-executable"_s,
-    u"application/x-msdownload"_s,   u"application/vnd.microsoft.portable-executable"_s,
-    u"application/x-msi"_s,          u"application/x-ms-shortcut"_s,
-    u"application/x-java-archive"_s, u"application/x-appimage"_s,
-    u"application/x-java-jnlp-file"_s, u"application/x-mswinurl"_s,
-    u"application/vnd.flatpak.ref"_s, u"application/vnd.flatpak.repo"_s,
+    u"application/x-executable"_s,
+    u"application/x-pie-executable"_s,
+    u"application/x-sharedlib"_s,
+    u"application/x-shellscript"_s,
+    u"application/x-desktop"_s,
+    u"application/x-ms-dos-executable"_s,
+    u"application/x-msdownload"_s,
+    u"application/vnd.microsoft.portable-executable"_s,
+    u"application/x-msi"_s,
+    u"application/x-ms-shortcut"_s,
+    u"application/x-java-archive"_s,
+    u"application/x-appimage"_s,
+    u"application/x-java-jnlp-file"_s,
+    u"application/x-mswinurl"_s,
+    u"application/vnd.flatpak.ref"_s,
+    u"application/vnd.flatpak.repo"_s,
 };
 
 bool isProgramType(const QMimeType &type)

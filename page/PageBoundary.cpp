@@ -306,7 +306,8 @@ void PageBoundary::decideWaiting()
     for (const auto &[url, kind] : std::exchange(waiting_, {})) {
         // One press lets one address out.
         const bool pressed = pressed_.isValid();
-        const bool onLink = pressed && linkSeen_ && !link_.isEmpty() && address(url) == address(link_);
+        const bool onLink
+            = pressed && linkSeen_ && !link_.isEmpty() && address(url) == address(link_);
         // A course's own button leads to its files by a script; a press on it is
         // on no link, and its page is still the one shown.
         const bool onButton = pressed && kind == Leave::CourseFile && linkSeen_ && link_.isEmpty()

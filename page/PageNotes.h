@@ -33,6 +33,8 @@ QString DownloadRefused(const QString &fileName);
 QString OutsideCourse(const QString &file);
 QString UnknownScheme(const QString &address);
 QString LeavingWithoutClick(const QString &address);
+// A page replaced the clipboard without the user's copy; it was put back.
+QString ClipboardKept();
 QString NoProgramFor(const QString &address);
 QString NoMailProgram(const QString &mailAddress);
 QString WindowWithoutClick(const QString &fileName);

@@ -333,10 +333,10 @@ private slots:
             << QString() << click << QString();
         // A link the user cannot see keeps the focus; Space scrolls the page.
         const QString faded = uR"(<a id="target" href="%1" style="opacity: 0">Ссылка</a>
-                   <p style="font-size: 40px">Текст страницы</p>)"_s.arg(u"http://127.0.0.1:9/focused"_s);
+                   <p style="font-size: 40px">Текст страницы</p>)"_s.arg(
+            u"http://127.0.0.1:9/focused"_s);
         QTest::newRow("Space on a focused faded-out link")
-            << faded
-            << uR"(document.addEventListener('keyup', () => {
+            << faded << uR"(document.addEventListener('keyup', () => {
                    location = document.getElementById('target').href; });)"_s
             << int(Qt::Key_Space) << QString();
         QTest::newRow("Space on a focused link anyone can see")
@@ -344,8 +344,8 @@ private slots:
             << uR"(document.addEventListener('keyup', () => {
                    location = document.getElementById('target').href; });)"_s
             << int(Qt::Key_Space) << QString();
-        QTest::newRow("Enter on a focused faded-out link") << faded << QString()
-                                                           << int(Qt::Key_Return) << QString();
+        QTest::newRow("Enter on a focused faded-out link")
+            << faded << QString() << int(Qt::Key_Return) << QString();
 
         QTest::newRow("link followed by the user")
             << link.arg(u"http://127.0.0.1:9/chosen"_s) << QString() << click
@@ -364,7 +364,7 @@ private slots:
             << QString() << click << u"http://127.0.0.1:9/map"_s;
         QTest::newRow("link under a clear layer that lets the press through")
             << link.arg(u"http://127.0.0.1:9/layer"_s)
-                   + u"<div style='position: fixed; inset: 0; pointer-events: none'></div>"_s
+                + u"<div style='position: fixed; inset: 0; pointer-events: none'></div>"_s
             << QString() << click << u"http://127.0.0.1:9/layer"_s;
         QTest::newRow("link drawn as a button, pressed beside its text")
             << uR"(<a id="target" href="http://127.0.0.1:9/button" style="display: inline-block;
