@@ -10,6 +10,7 @@
 #include "support/MainWindow.h"
 #include "support/StandInOpener.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -417,6 +418,105 @@ private slots:
         QCOMPARE(View()->title(), u"result:ready"_s);
         QVERIFY(Form1->Browser()->Note() == nullptr);
         QVERIFY2(listener_.heard().isEmpty(), qPrintable(listener_.heard().join(u'\n')));
+    }
+
+    // A page that keeps every key for itself still lets the keyboard out to
+    // the tree and back.
+    void keyboard_leavesThePageWhateverItCancels_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("F6") << int(Qt::Key_F6) << int(Qt::NoModifier);
+        QTest::newRow("Ctrl+Tab") << int(Qt::Key_Tab) << int(Qt::ControlModifier);
+    }
+
+    void keyboard_leavesThePageWhateverItCancels()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QVERIFY(course_.writePage(
+            MainWindow::BadPage,
+            probePage(uR"(var text = document.getElementById('target'); text.tabIndex = 0;
+                for (const kind of ['keydown', 'keypress', 'keyup'])
+                    window.addEventListener(kind, e => {
+                        e.preventDefault(); e.stopImmediatePropagation(); }, true);
+                text.focus(); report('ready');)"_s,
+                      uR"(<p id="target" style="font-size: 40px">Текст страницы</p>)"_s)));
+        MainWindow::ClickEntry(BadEntry);
+        QTRY_COMPARE_WITH_TIMEOUT(View()->title(), u"result:ready"_s, 15000);
+        QVERIFY(Gui::activate(Form1));
+        QWidget *page = View()->focusProxy() ? View()->focusProxy() : View();
+        page->setFocus();
+        QTRY_VERIFY(page->hasFocus());
+
+        QTest::keyClick(page, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTRY_VERIFY(Form1->Tree()->hasFocus());
+        QTest::keyClick(Form1->Tree(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTRY_VERIFY(page->hasFocus());
+    }
+
+    // The page the user chooses in the tree comes without the question a
+    // page may ask as it is left.
+    void treeClick_leavesWithoutAskingBeforeUnload()
+    {
+        QVERIFY(course_.writePage(
+            MainWindow::BadPage,
+            probePage(uR"(window.addEventListener('beforeunload', e => {
+                    e.preventDefault(); e.returnValue = 'stay'; return 'stay'; });
+                report('ready');)"_s,
+                      uR"(<p id="target" style="font-size: 40px">Текст страницы</p>)"_s)));
+        MainWindow::ClickEntry(BadEntry);
+        QTRY_COMPARE_WITH_TIMEOUT(View()->title(), u"result:ready"_s, 15000);
+        // The engine asks only once the user has done something in the page.
+        QWidget *page = View()->focusProxy() ? View()->focusProxy() : View();
+        QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(20, 20));
+        const QList<Gui::ModalDialog> boxes = Gui::closeModalDialogsDuring(
+            [] { QVERIFY(MainWindow::ClickEntryAndWait(GoodEntry)); }, 0);
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.value(0).text));
+        QCOMPARE(View()->title(), CourseFolder::title(u"A"_s, u"2"_s));
+    }
+
+    // The clipboard changes only by the user's own copy.
+    void clipboard_changesOnlyByTheUsersCopy_data()
+    {
+        QTest::addColumn<bool>("byKey");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a click handler copies") << false << u"BEFORE"_s;
+        QTest::newRow("Ctrl+C on the selected text") << true << u"BAIT"_s;
+    }
+
+    void clipboard_changesOnlyByTheUsersCopy()
+    {
+        QFETCH(bool, byKey);
+        QFETCH(QString, expected);
+        QVERIFY(
+            course_.writePage(MainWindow::BadPage,
+                              probePage(uR"(var bait = document.getElementById('bait');
+                getSelection().selectAllChildren(bait);
+                document.addEventListener('click', () => {
+                    getSelection().selectAllChildren(bait); document.execCommand('copy'); });
+                report('ready');)"_s,
+                                        uR"(<p id="bait" style="font-size: 40px">BAIT</p>)"_s)));
+        MainWindow::ClickEntry(BadEntry);
+        QTRY_COMPARE_WITH_TIMEOUT(View()->title(), u"result:ready"_s, 15000);
+        QVERIFY(Gui::activate(Form1));
+        Form1->Tree()->setFocus();
+        QApplication::clipboard()->setText(u"BEFORE"_s);
+        QTRY_COMPARE(QApplication::clipboard()->text(), u"BEFORE"_s);
+
+        QWidget *page = View()->focusProxy() ? View()->focusProxy() : View();
+        page->setFocus();
+        QTRY_VERIFY(page->hasFocus());
+        QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(20, 20));
+        if (byKey) {
+            // The click moved the selection; the page's load made it again.
+            runScript(u"getSelection().selectAllChildren(document.getElementById('bait'))"_s);
+            QTest::keyClick(page, Qt::Key_C, Qt::ControlModifier);
+            QTRY_COMPARE_WITH_TIMEOUT(QApplication::clipboard()->text().trimmed(), expected, 10000);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(Form1->Browser()->Refusal() != nullptr, 10000);
+            QVERIFY(Gui::holdsFor([] { return QApplication::clipboard()->text() == u"BEFORE"_s; }));
+        }
     }
 
     void pageWithoutClick_startsNothing_data()
