@@ -3,6 +3,7 @@
 #include "CourseNames.h"
 #include "HtmlScanner.h"
 #include "PageText.h"
+#include "ProgramFiles.h"
 #include "RealPlace.h"
 #include "ScriptScan.h"
 #include "Sections.h"
@@ -104,13 +105,6 @@ bool isShownInView(const QString &suffix)
         || suffix == "css"_L1 || suffix == "js"_L1 || suffix == "xml"_L1;
 }
 
-bool isWindowsProgram(const QString &suffix)
-{
-    static const QSet<QString> programs{u"exe"_s, u"com"_s, u"bat"_s, u"cmd"_s, u"msi"_s,
-                                        u"scr"_s, u"pif"_s, u"vbs"_s, u"hta"_s, u"lnk"_s};
-    return programs.contains(suffix);
-}
-
 QString typeName(const QString &suffix)
 {
     static const std::pair<QStringList, QString> types[] = {
@@ -133,7 +127,7 @@ QString typeName(const QString &suffix)
         if (suffixes.contains(suffix))
             return name;
     }
-    if (isWindowsProgram(suffix))
+    if (ProgramFiles::IsWindowsProgramName(u"x."_s + suffix))
         return u"программа Windows"_s;
     return suffix.isEmpty() ? u"файл без расширения"_s : u"файл .%1"_s.arg(suffix);
 }
@@ -759,10 +753,15 @@ void Checker::resolved(PageReport &page, const Ref &ref, const CourseNames::Foun
             addFlash(page, ref, found.relative);
         } else if (isMetafileSuffix(suffix)) {
             addMetafile(page, ref, found.relative);
-        } else if (isWindowsProgram(suffix)) {
+        } else if (ProgramFiles::IsWindowsProgramName(found.relative)) {
             add(page, Severity::Problem, u"windows-program"_s,
                 u"ссылка на программу Windows «%1»: на этом компьютере она не "
                 u"запустится"_s.arg(ref.value),
+                ref.line, ref.value, found.relative);
+        } else if (ProgramFiles::IsProgramName(found.relative)) {
+            add(page, Severity::Problem, u"program"_s,
+                u"ссылка на программу или ярлык запуска «%1»: программа не запускает их "
+                u"из курса"_s.arg(ref.value),
                 ref.line, ref.value, found.relative);
         } else if (!isShownInView(suffix)) {
             add(page, Severity::Problem, u"attached-file"_s,

@@ -8,6 +8,9 @@
 #include "PagePath.h"
 #include "Sections.h"
 
+#include <QAction>
+#include <QWebEngineView>
+
 TForm1 *Form1 = nullptr;
 
 static_assert(std::tuple_size_v<decltype(Sections)> == 10);
@@ -38,6 +41,24 @@ TForm1::TForm1(QWidget *parent)
     connect(TreeView1, &TTreeView::Click, this, &TForm1::TreeView1Click);
     connect(WebBrowser1, &TWebBrowser::PageFailed, TApplication::instance(),
             &TApplication::ShowError);
+
+    // A keyboard way between the tree and the page that no page can take
+    // away: a window's shortcut is matched before the page sees the key, and
+    // a page may keep Tab and its own keys for itself.
+    auto *switchArea = new QAction(this);
+    switchArea->setShortcuts(
+        {QKeySequence(Qt::Key_F6), QKeySequence(Qt::ShiftModifier | Qt::Key_F6),
+         QKeySequence(Qt::ControlModifier | Qt::Key_Tab),
+         QKeySequence(Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_Backtab)});
+    switchArea->setShortcutContext(Qt::WindowShortcut);
+    connect(switchArea, &QAction::triggered, this, [this] {
+        QWidget *focused = QApplication::focusWidget();
+        if (focused && WebBrowser1->isAncestorOf(focused))
+            TreeView1->setFocus(Qt::ShortcutFocusReason);
+        else
+            WebBrowser1->View()->setFocus(Qt::ShortcutFocusReason);
+    });
+    addAction(switchArea);
 }
 
 void TForm1::FormCreate()

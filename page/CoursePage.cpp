@@ -5,6 +5,7 @@
 #include "UnshownContent.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
@@ -51,6 +52,8 @@ CoursePage::CoursePage(QWebEngineProfile *profile, PageBoundary *boundary, QObje
 {
     nameActions(*this);
     scripts().insert(UnshownContent::Script());
+    connect(this, &QWebEnginePage::loadStarted, this, [this] { leavingForChosen_ = false; });
+    connect(this, &QWebEnginePage::loadFinished, this, [this] { leavingForChosen_ = false; });
     // Left unanswered, the request goes on to createWindow, which counts it.
     connect(this, &QWebEnginePage::newWindowRequested, this,
             [this](QWebEngineNewWindowRequest &request) {
@@ -78,6 +81,12 @@ void CoursePage::showInstead(const QUrl &url, bool clicked)
         boundary_->Refuse(PageNotes::WindowWithoutClick(QFileInfo(url.toLocalFile()).fileName()));
         return;
     }
+    load(url);
+}
+
+void CoursePage::LoadChosen(const QUrl &url)
+{
+    leavingForChosen_ = true;
     load(url);
 }
 
@@ -140,6 +149,13 @@ void CoursePage::javaScriptAlert(const QUrl &, const QString &msg)
 
 bool CoursePage::javaScriptConfirm(const QUrl &, const QString &msg)
 {
+    // The engine asks its beforeunload question through here, in these words.
+    if (leavingForChosen_
+        && msg
+            == QCoreApplication::translate("QWebEnginePage",
+                                           "Are you sure you want to leave this page? Changes "
+                                           "that you made may not be saved."))
+        return true;
     QMessageBox box(QMessageBox::Question, PageNotes::DialogTitle(), msg, QMessageBox::NoButton,
                     dialogParent());
     box.setTextFormat(Qt::PlainText);

@@ -31,6 +31,11 @@ public:
     // deletes itself as soon as nothing of its own is on the stack.
     void Retire();
 
+    // Loads the page the user chose in the tree. The page shown leaves without
+    // asking first (beforeunload): the tree has moved on already, and a
+    // cancel would leave the tree and the page disagreeing.
+    void LoadChosen(const QUrl &url);
+
     // Closes the page's open dialog, if any, as if the student had cancelled it.
     void CloseDialog();
 
@@ -65,4 +70,5 @@ private:
     QPointer<QDialog> dialog_;
     bool retired_ = false;
     bool heldBack_ = false;
+    bool leavingForChosen_ = false; // until the chosen page's loading starts
 };

@@ -1,5 +1,7 @@
 #include "PageAttachments.h"
 
+#include "ProgramFiles.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
@@ -13,20 +15,23 @@ namespace PageAttachments {
 
 namespace {
 
-// Windows courses carry their own programs (a simulator, a test shell); on
-// this desktop a program may run under an emulator, a script in a shell.
-const QStringList ProgramSuffixes = {
-    u"exe"_s, u"com"_s, u"bat"_s,     u"cmd"_s, u"msi"_s,      u"scr"_s,
-    u"pif"_s, u"lnk"_s, u"vbs"_s,     u"vbe"_s, u"wsf"_s,      u"hta"_s,
-    u"jar"_s, u"sh"_s,  u"desktop"_s, u"run"_s, u"appimage"_s,
-};
 const QStringList ProgramTypes = {
-    u"application/x-executable"_s,   u"application/x-pie-executable"_s,
-    u"application/x-sharedlib"_s,    u"application/x-shellscript"_s,
-    u"application/x-desktop"_s,      u"application/x-ms-dos-executable"_s,
-    u"application/x-msdownload"_s,   u"application/vnd.microsoft.portable-executable"_s,
-    u"application/x-msi"_s,          u"application/x-ms-shortcut"_s,
-    u"application/x-java-archive"_s, u"application/x-appimage"_s,
+    u"application/x-executable"_s,
+    u"application/x-pie-executable"_s,
+    u"application/x-sharedlib"_s,
+    u"application/x-shellscript"_s,
+    u"application/x-desktop"_s,
+    u"application/x-ms-dos-executable"_s,
+    u"application/x-msdownload"_s,
+    u"application/vnd.microsoft.portable-executable"_s,
+    u"application/x-msi"_s,
+    u"application/x-ms-shortcut"_s,
+    u"application/x-java-archive"_s,
+    u"application/x-appimage"_s,
+    u"application/x-java-jnlp-file"_s,
+    u"application/x-mswinurl"_s,
+    u"application/vnd.flatpak.ref"_s,
+    u"application/vnd.flatpak.repo"_s,
 };
 
 bool isProgramType(const QMimeType &type)
@@ -92,7 +97,7 @@ QSet<QString> typesWithPrograms()
 bool IsProgram(const QString &path)
 {
     const QFileInfo file(path);
-    if (ProgramSuffixes.contains(file.suffix().toLower()))
+    if (ProgramFiles::IsProgramName(file.fileName()))
         return true;
     const QMimeDatabase database;
     return isProgramType(database.mimeTypeForFile(file, QMimeDatabase::MatchExtension))

@@ -4,6 +4,7 @@
 #include "PageAttachments.h"
 #include "PageNotes.h"
 #include "RealPlace.h"
+#include "UserPress.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <QTimer>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInfo>
 #include <QWebEngineView>
@@ -42,35 +44,6 @@ bool isOutsideScheme(const QString &scheme)
 // A user's press counts for the navigation it starts: a link followed on the
 // button's release, a moment later; far longer than that is some script's.
 constexpr qint64 UserClickMs = 1500;
-
-// The link under a point of the page, or the focused one, looked for down
-// through the frames of the course's framesets. The program's own script
-// world: the page's scripts can neither see this nor change what it finds in
-// advance, and the link is taken as it was when the button went down.
-const QString LinkAtPoint = uR"((function (x, y) {
-    var d = document, e = null;
-    for (var depth = 0; d && depth < 8; ++depth) {
-        e = d.elementFromPoint(x, y);
-        if (!e || (e.tagName !== 'IFRAME' && e.tagName !== 'FRAME')) break;
-        var r = e.getBoundingClientRect();
-        x -= r.left + e.clientLeft;
-        y -= r.top + e.clientTop;
-        try { d = e.contentDocument; } catch (error) { d = null; }
-    }
-    var a = e && e.closest ? e.closest('a[href], area[href]') : null;
-    return a ? a.href : '';
-})(%1, %2))"_s;
-const QString FocusedLink = uR"((function () {
-    var e = document.activeElement;
-    for (var depth = 0; e && (e.tagName === 'IFRAME' || e.tagName === 'FRAME') && depth < 8;
-         ++depth) {
-        var d = null;
-        try { d = e.contentDocument; } catch (error) {}
-        e = d ? d.activeElement : null;
-    }
-    var a = e && e.closest ? e.closest('a[href], area[href]') : null;
-    return a ? a.href : '';
-})())"_s;
 
 } // namespace
 
@@ -116,6 +89,7 @@ PageBoundary::PageBoundary(QWebEngineProfile *profile, QWebEngineView *view)
     // hand others to the desktop without asking.
     settings->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowAllUnknownUrlSchemes);
     profile->setUrlRequestInterceptor(this);
+    profile->scripts()->insert(UserPress::Script());
 
     view_->installEventFilter(this);
     for (QObject *child : view_->children()) {
@@ -299,40 +273,55 @@ bool PageBoundary::eventFilter(QObject *watched, QEvent *event)
         return false;
     if (event->type() == QEvent::MouseButtonPress) {
         const auto *press = static_cast<QMouseEvent *>(event);
-        if (press->button() != Qt::LeftButton && press->button() != Qt::MiddleButton)
-            return false;
-        const qreal zoom = view_->page() ? view_->page()->zoomFactor() : 1.0;
-        const QPointF at = press->position() / zoom;
-        askForLink(LinkAtPoint.arg(at.x()).arg(at.y()));
+        if (press->button() == Qt::LeftButton || press->button() == Qt::MiddleButton)
+            startPress();
     } else if (event->type() == QEvent::MouseButtonRelease) {
         if (pressed_.isValid())
             pressed_.start();
     } else if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
-        // Space presses a focused button as Enter does.
+        // Space presses a focused button; the page's own finding tells it
+        // from a link, which Space only scrolls past.
         if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)
-            askForLink(FocusedLink);
+            startPress();
     }
     return false;
 }
 
-void PageBoundary::askForLink(const QString &script)
+void PageBoundary::startPress()
 {
     QWebEnginePage *page = view_->page();
     if (!page)
         return;
     pressed_.start();
+    ++press_;
+    asked_ = false;
     linkKnown_ = false;
+    linkSeen_ = false;
     link_.clear();
     pressPage_ = page->url();
     waiting_.clear();
-    const quint64 press = ++press_;
-    page->runJavaScript(script, QWebEngineScript::ApplicationWorld,
-                        [self = QPointer(this), press](const QVariant &href) {
+}
+
+// Asked once the page has acted on the press: the navigation the press
+// started comes after the page's own record of it.
+void PageBoundary::askForLink()
+{
+    QWebEnginePage *page = view_->page();
+    if (asked_ || !page)
+        return;
+    asked_ = true;
+    const quint64 press = press_;
+    page->runJavaScript(UserPress::Finding(), QWebEngineScript::ApplicationWorld,
+                        [self = QPointer(this), press](const QVariant &finding) {
                             if (!self || self->press_ != press)
                                 return;
+                            const QVariantList found = finding.toList();
                             self->linkKnown_ = true;
-                            self->link_ = QUrl(href.toString());
+                            // No finding: the press ended nowhere the page saw,
+                            // or long ago.
+                            self->linkSeen_ = found.size() == 2 && found[1].toBool();
+                            self->link_ = found.size() == 2 ? QUrl(found[0].toString()) : QUrl();
                             self->decideWaiting();
                         });
 }
@@ -348,45 +337,46 @@ void PageBoundary::leaveOnUserClick(const QUrl &url, Leave kind)
             qCDebug(lcBoundary) << "file offered without a click" << url.toDisplayString();
         return;
     }
-    waiting_ = url;
-    waitingKind_ = kind;
+    waiting_.append({url, kind});
     if (linkKnown_)
         decideWaiting();
+    else
+        askForLink();
 }
 
 void PageBoundary::decideWaiting()
 {
-    if (waiting_.isEmpty())
-        return;
-    const QUrl url = std::exchange(waiting_, QUrl());
-    const Leave kind = waitingKind_;
-    // One press lets one address out.
-    pressed_.invalidate();
     const auto address = [this](const QUrl &address) {
         // A file is the same whatever case a link names it in.
         if (address.isLocalFile())
             return QUrl::fromLocalFile(FindInCourse(QDir::cleanPath(address.toLocalFile())));
         return address.adjusted(QUrl::NormalizePathSegments);
     };
-    const bool onLink = address(url) == address(link_);
-    // A course's own button leads to its files by a script; a press on it is
-    // on no link, and its page is still the one shown.
-    const bool onButton = kind == Leave::CourseFile && link_.isEmpty() && view_->page()
-        && view_->page()->url() == pressPage_;
-    if (!onLink && !onButton) {
-        if (kind == Leave::Outside)
-            emit Refused(PageNotes::LeavingWithoutClick(url.toDisplayString()));
-        else
-            qCDebug(lcBoundary) << "file offered, not the one clicked" << url.toDisplayString();
-        return;
+    for (const auto &[url, kind] : std::exchange(waiting_, {})) {
+        // One press lets one address out.
+        const bool pressed = pressed_.isValid();
+        const bool onLink
+            = pressed && linkSeen_ && !link_.isEmpty() && address(url) == address(link_);
+        // A course's own button leads to its files by a script; a press on it is
+        // on no link, and its page is still the one shown.
+        const bool onButton = pressed && kind == Leave::CourseFile && linkSeen_ && link_.isEmpty()
+            && view_->page() && view_->page()->url() == pressPage_;
+        if (!onLink && !onButton) {
+            if (kind == Leave::Outside)
+                emit Refused(PageNotes::LeavingWithoutClick(url.toDisplayString()));
+            else
+                qCDebug(lcBoundary) << "file offered, not the one clicked" << url.toDisplayString();
+            continue;
+        }
+        pressed_.invalidate();
+        // Not from inside the engine's request.
+        QTimer::singleShot(0, this, [this, url, kind] {
+            if (kind == Leave::Outside)
+                open(url);
+            else
+                openFile(url);
+        });
     }
-    // Not from inside the engine's request.
-    QTimer::singleShot(0, this, [this, url, kind] {
-        if (kind == Leave::Outside)
-            open(url);
-        else
-            openFile(url);
-    });
 }
 
 void PageBoundary::open(const QUrl &url)

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QList>
 #include <QMutex>
 #include <QPointer>
 #include <QSet>
@@ -11,6 +12,7 @@
 #include <QWebEngineUrlRequestInterceptor>
 
 #include <memory>
+#include <utility>
 
 class CourseNames;
 class QWebEngineProfile;
@@ -35,13 +37,17 @@ class QWebEngineView;
 // - A page starts no program. An address of an unknown kind (smb:, a made-up
 //   scheme) is refused with a note. http, https and mailto addresses leave the
 //   page area for the desktop's browser or mail program only on the user's
-//   own click on a link to that very address: the link under the mouse when
-//   the button went down, in the page or in one of its frames (or the focused
-//   link when Enter was pressed) is asked for by a script of the program's
-//   own, which the page cannot see, and the navigation goes out only when it
-//   asks for that link's address within a moment of the press. A script, a
-//   redirect, a timer or a page-wide click handler navigates to an address of
-//   its own, or without a press, and is refused with a note.
+//   own click on a link to that very address, in the page or in one of its
+//   frames: a link that was under the pointer when the button went down,
+//   before the page could act on the press, that the user could see there
+//   (drawn, not faded out or hidden) and that was still
+//   under the pointer at the release; or the focused link, seen, when Enter
+//   was pressed (Space scrolls past a link and follows none). A script of the
+//   program's own records that as the page gets the press (UserPress), and the
+//   navigation goes out only when it asks for that link's address within a
+//   moment of the press. A script, a redirect, a timer, a page-wide click
+//   handler or a link the page lays under the pointer navigates to an address
+//   of its own, or without a press, and is refused with a note.
 // - Names inside the course folder are matched as on Windows, where courses
 //   were made: a page, a link or a picture whose name differs from the file's
 //   only in case is the file (CourseNames says how, and that this never leads
@@ -116,7 +122,8 @@ private:
     enum class Leave { Outside, CourseFile };
 
     std::shared_ptr<const CourseNames> names() const;
-    void askForLink(const QString &script);
+    void startPress();
+    void askForLink();
     void leaveOnUserClick(const QUrl &url, Leave kind);
     void decideWaiting();
     void open(const QUrl &url);
@@ -128,13 +135,16 @@ private:
     QByteArray realFolder_;                    // the same on the disk's own bytes
     std::shared_ptr<const CourseNames> names_; // of folder_
 
-    // The user's last press on the page and the link it was on.
+    // The user's last press on the page and the link it was on, as the page's
+    // own record of the press says (UserPress).
     QElapsedTimer pressed_;
     quint64 press_ = 0;
+    bool asked_ = false;
     bool linkKnown_ = false;
+    bool linkSeen_ = false; // a link the user could see, the same at the release
     QUrl link_;
     QUrl pressPage_; // the page shown at the press
     QSet<QUrl> offered_;
-    QUrl waiting_; // an address to leave for, asked for before the link was known
-    Leave waitingKind_ = Leave::Outside;
+    // Addresses to leave for, asked for before the link was known.
+    QList<std::pair<QUrl, Leave>> waiting_;
 };

@@ -170,7 +170,7 @@ void PageLife::load(bool freshPage)
     tick_.start(CheckIntervalMs);
     if (!weigh_.isActive())
         weigh_.start();
-    page_->load(url_);
+    page_->LoadChosen(url_);
     // The page object may be loading already, for a try of the page shown
     // before to go elsewhere; the chosen page is then taken into that loading,
     // whose start has been told.

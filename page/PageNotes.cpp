@@ -114,6 +114,12 @@ QString UnknownScheme(const QString &address)
         .arg(shortAddress(address));
 }
 
+QString ClipboardKept()
+{
+    return u"Страница пыталась заменить содержимое буфера обмена; оно оставлено прежним: "
+           u"страница копирует только по вашей команде «Копировать»."_s;
+}
+
 QString LeavingWithoutClick(const QString &address)
 {
     return u"Переход на «%1» отменён: страница может вести за пределы курса только по вашему "

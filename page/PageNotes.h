@@ -35,6 +35,8 @@ QString OutsideCourse(const QString &file);
 QString WindowsDisk(const QString &address);
 QString UnknownScheme(const QString &address);
 QString LeavingWithoutClick(const QString &address);
+// A page replaced the clipboard without the user's copy; it was put back.
+QString ClipboardKept();
 QString NoProgramFor(const QString &address);
 QString NoMailProgram(const QString &mailAddress);
 QString WindowWithoutClick(const QString &fileName);

@@ -3,6 +3,7 @@
 #include "CoursePage.h"
 #include "FindBar.h"
 #include "PageBoundary.h"
+#include "PageClipboard.h"
 #include "PageKeys.h"
 #include "PageLife.h"
 #include "PageMenu.h"
@@ -124,6 +125,9 @@ TWebBrowser::TWebBrowser(QWidget *parent)
     connect(findBar_, &FindBar::Closed, view_, [this] { view_->setFocus(Qt::OtherFocusReason); });
 
     new PageKeys(view_, this);
+    clipboard_ = new PageClipboard(view_);
+    connect(clipboard_, &PageClipboard::Refused, boundary_,
+            [this] { boundary_->Refuse(PageNotes::ClipboardKept()); });
     connect(view_, &QWebEngineView::printRequested, this, [this] {
         pageAsked();
         if (!Note())
@@ -328,5 +332,13 @@ bool TWebBrowser::eventFilter(QObject *watched, QEvent *event)
 
 void TWebBrowser::showPageMenu(const QPoint &position)
 {
-    (new PageMenu(view_, *zoom_, printing_->PrintAction()))->popup(view_->mapToGlobal(position));
+    auto *menu = new PageMenu(view_, *zoom_, printing_->PrintAction());
+    connect(menu, &QMenu::triggered, clipboard_, [this](QAction *chosen) {
+        QWebEnginePage *page = view_->page();
+        if (page
+            && (chosen == page->action(QWebEnginePage::Copy)
+                || chosen == page->action(QWebEnginePage::Cut)))
+            clipboard_->UserCopies();
+    });
+    menu->popup(view_->mapToGlobal(position));
 }

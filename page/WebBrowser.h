@@ -8,6 +8,7 @@
 class CoursePage;
 class FindBar;
 class PageBoundary;
+class PageClipboard;
 class PageLife;
 class PagePrinting;
 class QMessageBox;
@@ -83,6 +84,7 @@ private:
     QStackedLayout *stack_;
     QWebEngineView *view_;
     PageBoundary *boundary_;
+    PageClipboard *clipboard_ = nullptr;
     QLabel *note_;
     QLabel *refusal_;
     QTimer hideRefusal_;

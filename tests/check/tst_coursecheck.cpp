@@ -359,6 +359,20 @@ private slots:
             << u"  ✗ строка 3: ссылка на программу Windows «setup.exe»: на этом компьютере она не "
                u"запустится"_s
             << true << 1;
+        QTest::newRow("attached launcher")
+            << Files{{u"htm/2.htm"_s, page(u"<a href=\"Start.JNLP\">"_s)},
+                     {u"htm/Start.JNLP"_s, "<jnlp>"}}
+            << u"htm/2.htm"_s << u"program"_s
+            << u"  ✗ строка 3: ссылка на программу или ярлык запуска «Start.JNLP»: программа не "
+               u"запускает их из курса"_s
+            << true << 1;
+        QTest::newRow("attached Windows shortcut to a site")
+            << Files{{u"htm/2.htm"_s, page(u"<a href=\"site.url\">"_s)},
+                     {u"htm/site.url"_s, "[InternetShortcut]"}}
+            << u"htm/2.htm"_s << u"windows-program"_s
+            << u"  ✗ строка 3: ссылка на программу Windows «site.url»: на этом компьютере она не "
+               u"запустится"_s
+            << true << 1;
         QTest::newRow("page that leaves by itself")
             << Files{{u"htm/2.htm"_s,
                       page(

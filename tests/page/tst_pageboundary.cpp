@@ -10,6 +10,7 @@
 #include "support/MainWindow.h"
 #include "support/StandInOpener.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -313,8 +314,10 @@ private slots:
     {
         QTest::addColumn<QString>("body");
         QTest::addColumn<QString>("script");
+        QTest::addColumn<int>("key");        // pressed on the focused #target; none: a click on it
         QTest::addColumn<QString>("opened"); // what the desktop's opener is given, if anything
 
+        const int click = Qt::Key_unknown;
         const QString text = uR"(<p id="target" style="font-size: 40px">Текст страницы</p>)"_s;
         const QString local = u"127.0.0.1:%1"_s.arg(listener_.port());
         const QString link = uR"(<a id="target" style="font-size: 40px" href="%1">Ссылка</a>)"_s;
@@ -322,38 +325,106 @@ private slots:
             << text
             << uR"(document.addEventListener('click', () => { location = 'http://%1/?secret'; });)"_s
                    .arg(local)
-            << QString();
+            << click << QString();
         QTest::newRow("page-wide click handler opens mailto")
             << text << uR"(document.addEventListener('click',
                    () => { location = 'mailto:probe@example.org?body=secret'; });)"_s
-            << QString();
+            << click << QString();
         QTest::newRow("page-wide click handler opens an unknown scheme")
             << text << uR"(document.addEventListener('click',
                    () => { location = 'talvprobe:run-something'; });)"_s
-            << QString();
+            << click << QString();
         QTest::newRow("link with an unknown scheme")
-            << link.arg(u"talvprobe:run-something"_s) << QString() << QString();
+            << link.arg(u"talvprobe:run-something"_s) << QString() << click << QString();
         QTest::newRow("link to smb")
-            << link.arg(u"smb://127.0.0.1/share"_s) << QString() << QString();
+            << link.arg(u"smb://127.0.0.1/share"_s) << QString() << click << QString();
         QTest::newRow("link whose handler goes elsewhere")
             << link.arg(u"http://127.0.0.1:9/chosen"_s)
             << uR"(document.getElementById('target').addEventListener('click', e => {
                    e.preventDefault(); location = 'http://127.0.0.1:9/other?secret'; });)"_s
+            << click << QString();
+
+        // A page that lays a link of its own under the pointer as the button
+        // goes down, then follows it when the click comes.
+        const QString swap = uR"(document.addEventListener('%1', () => {
+                   var a = document.createElement('a'); a.href = 'http://127.0.0.1:9/swapped';
+                   a.style.cssText = 'position: fixed; left: 0; top: 0; %2'; a.innerHTML = '%3';
+                   document.body.appendChild(a); });
+               document.addEventListener('click', () => { location = 'http://127.0.0.1:9/swapped'; });)"_s;
+        const QString wholePage = u"width: 100%; height: 100%; "_s;
+        QTest::newRow("mousedown lays a faded-out link over the page")
+            << text << swap.arg(u"mousedown"_s, wholePage + u"opacity: 0"_s, QString()) << click
             << QString();
-        QTest::newRow("link followed by the user") << link.arg(u"http://127.0.0.1:9/chosen"_s)
-                                                   << QString() << u"http://127.0.0.1:9/chosen"_s;
+        QTest::newRow("pointerdown lays a link in a transparent colour over the page")
+            << text
+            << swap.arg(u"pointerdown"_s, wholePage + u"color: transparent; font-size: 300px"_s,
+                        u"Ссылка"_s)
+            << click << QString();
+        QTest::newRow("mousedown lays a link of no size with a page-wide child")
+            << text
+            << swap.arg(u"mousedown"_s, u"width: 0; height: 0; overflow: visible"_s,
+                        u"<span style=position:fixed;inset:0></span>"_s)
+            << click << QString();
+        QTest::newRow("mousedown lays a link anyone can see over the page")
+            << text
+            << swap.arg(u"mousedown"_s, wholePage + u"background: white; font-size: 40px"_s,
+                        u"Ссылка"_s)
+            << click << QString();
+        QTest::newRow("mousedown makes the text a link the click's default follows")
+            << uR"(<a id="wrap"><p id="target" style="font-size: 40px">Текст страницы</p></a>)"_s
+            << uR"(document.addEventListener('mousedown', () => {
+                   document.getElementById('wrap').href = 'http://127.0.0.1:9/made'; });)"_s
+            << click << QString();
+        QTest::newRow("faded-out link over the page all along")
+            << text + uR"(<a href="http://127.0.0.1:9/under" style="position: fixed; inset: 0;
+                   opacity: 0.02">Ссылка</a>)"_s
+            << QString() << click << QString();
+        // A link the user cannot see keeps the focus; Space scrolls the page.
+        const QString faded = uR"(<a id="target" href="%1" style="opacity: 0">Ссылка</a>
+                   <p style="font-size: 40px">Текст страницы</p>)"_s.arg(
+            u"http://127.0.0.1:9/focused"_s);
+        QTest::newRow("Space on a focused faded-out link")
+            << faded << uR"(document.addEventListener('keyup', () => {
+                   location = document.getElementById('target').href; });)"_s
+            << int(Qt::Key_Space) << QString();
+        QTest::newRow("Space on a focused link anyone can see")
+            << link.arg(u"http://127.0.0.1:9/focused"_s)
+            << uR"(document.addEventListener('keyup', () => {
+                   location = document.getElementById('target').href; });)"_s
+            << int(Qt::Key_Space) << QString();
+        QTest::newRow("Enter on a focused faded-out link")
+            << faded << QString() << int(Qt::Key_Return) << QString();
+
+        QTest::newRow("link followed by the user")
+            << link.arg(u"http://127.0.0.1:9/chosen"_s) << QString() << click
+            << u"http://127.0.0.1:9/chosen"_s;
         QTest::newRow("link followed with the keyboard")
-            << link.arg(u"http://127.0.0.1:9/by-key"_s) << QString()
+            << link.arg(u"http://127.0.0.1:9/by-key"_s) << QString() << int(Qt::Key_Return)
             << u"http://127.0.0.1:9/by-key"_s;
         QTest::newRow("mailto link followed by the user")
-            << link.arg(u"mailto:teacher@example.org"_s) << QString()
+            << link.arg(u"mailto:teacher@example.org"_s) << QString() << click
             << u"mailto:teacher@example.org"_s;
+        QTest::newRow("link of an image map followed by the user")
+            << uR"(<img id="target" usemap="%1" src="data:image/svg+xml,<svg
+                   xmlns='http://www.w3.org/2000/svg' width='300' height='100'><rect width='300'
+                   height='100' fill='teal'/></svg>"><map name="m"><area shape="rect"
+                   coords="0,0,300,100" href="http://127.0.0.1:9/map"></map>)"_s.arg(u"#m"_s)
+            << QString() << click << u"http://127.0.0.1:9/map"_s;
+        QTest::newRow("link under a clear layer that lets the press through")
+            << link.arg(u"http://127.0.0.1:9/layer"_s)
+                + u"<div style='position: fixed; inset: 0; pointer-events: none'></div>"_s
+            << QString() << click << u"http://127.0.0.1:9/layer"_s;
+        QTest::newRow("link drawn as a button, pressed beside its text")
+            << uR"(<a id="target" href="http://127.0.0.1:9/button" style="display: inline-block;
+                   padding: 10px 10px 10px 30px; font-size: 40px; background: silver">Ссылка</a>)"_s
+            << QString() << click << u"http://127.0.0.1:9/button"_s;
     }
 
     void userClick_opensOnlyTheLinkClicked()
     {
         QFETCH(QString, body);
         QFETCH(QString, script);
+        QFETCH(int, key);
         QFETCH(QString, opened);
         QVERIFY(course_.writePage(MainWindow::BadPage,
                                   probePage(script + u"report('ready');"_s, body)));
@@ -368,11 +439,11 @@ private slots:
         const qreal zoom = View()->page()->zoomFactor();
         const QPoint at(qRound(box[0].toDouble() * zoom), qRound(box[1].toDouble() * zoom));
         QWidget *target = View()->focusProxy() ? View()->focusProxy() : View();
-        if (QByteArray(QTest::currentDataTag()).contains("keyboard")) {
-            // The link has the focus, as after Tab; the user presses Enter.
+        if (key != Qt::Key_unknown) {
+            // The link has the focus, as after Tab.
             runScript(u"document.getElementById('target').focus()"_s);
             target->setFocus();
-            QTest::keyClick(target, Qt::Key_Return);
+            QTest::keyClick(target, Qt::Key(key));
         } else {
             QTest::mouseClick(target, Qt::LeftButton, {}, at);
         }
@@ -394,6 +465,105 @@ private slots:
         QCOMPARE(View()->title(), u"result:ready"_s);
         QVERIFY(Form1->Browser()->Note() == nullptr);
         QVERIFY2(listener_.heard().isEmpty(), qPrintable(listener_.heard().join(u'\n')));
+    }
+
+    // A page that keeps every key for itself still lets the keyboard out to
+    // the tree and back.
+    void keyboard_leavesThePageWhateverItCancels_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("F6") << int(Qt::Key_F6) << int(Qt::NoModifier);
+        QTest::newRow("Ctrl+Tab") << int(Qt::Key_Tab) << int(Qt::ControlModifier);
+    }
+
+    void keyboard_leavesThePageWhateverItCancels()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QVERIFY(course_.writePage(
+            MainWindow::BadPage,
+            probePage(uR"(var text = document.getElementById('target'); text.tabIndex = 0;
+                for (const kind of ['keydown', 'keypress', 'keyup'])
+                    window.addEventListener(kind, e => {
+                        e.preventDefault(); e.stopImmediatePropagation(); }, true);
+                text.focus(); report('ready');)"_s,
+                      uR"(<p id="target" style="font-size: 40px">Текст страницы</p>)"_s)));
+        MainWindow::ClickEntry(BadEntry);
+        QTRY_COMPARE_WITH_TIMEOUT(View()->title(), u"result:ready"_s, 15000);
+        QVERIFY(Gui::activate(Form1));
+        QWidget *page = View()->focusProxy() ? View()->focusProxy() : View();
+        page->setFocus();
+        QTRY_VERIFY(page->hasFocus());
+
+        QTest::keyClick(page, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTRY_VERIFY(Form1->Tree()->hasFocus());
+        QTest::keyClick(Form1->Tree(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTRY_VERIFY(page->hasFocus());
+    }
+
+    // The page the user chooses in the tree comes without the question a
+    // page may ask as it is left.
+    void treeClick_leavesWithoutAskingBeforeUnload()
+    {
+        QVERIFY(course_.writePage(
+            MainWindow::BadPage,
+            probePage(uR"(window.addEventListener('beforeunload', e => {
+                    e.preventDefault(); e.returnValue = 'stay'; return 'stay'; });
+                report('ready');)"_s,
+                      uR"(<p id="target" style="font-size: 40px">Текст страницы</p>)"_s)));
+        MainWindow::ClickEntry(BadEntry);
+        QTRY_COMPARE_WITH_TIMEOUT(View()->title(), u"result:ready"_s, 15000);
+        // The engine asks only once the user has done something in the page.
+        QWidget *page = View()->focusProxy() ? View()->focusProxy() : View();
+        QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(20, 20));
+        const QList<Gui::ModalDialog> boxes = Gui::closeModalDialogsDuring(
+            [] { QVERIFY(MainWindow::ClickEntryAndWait(GoodEntry)); }, 0);
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.value(0).text));
+        QCOMPARE(View()->title(), CourseFolder::title(u"A"_s, u"2"_s));
+    }
+
+    // The clipboard changes only by the user's own copy.
+    void clipboard_changesOnlyByTheUsersCopy_data()
+    {
+        QTest::addColumn<bool>("byKey");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a click handler copies") << false << u"BEFORE"_s;
+        QTest::newRow("Ctrl+C on the selected text") << true << u"BAIT"_s;
+    }
+
+    void clipboard_changesOnlyByTheUsersCopy()
+    {
+        QFETCH(bool, byKey);
+        QFETCH(QString, expected);
+        QVERIFY(
+            course_.writePage(MainWindow::BadPage,
+                              probePage(uR"(var bait = document.getElementById('bait');
+                getSelection().selectAllChildren(bait);
+                document.addEventListener('click', () => {
+                    getSelection().selectAllChildren(bait); document.execCommand('copy'); });
+                report('ready');)"_s,
+                                        uR"(<p id="bait" style="font-size: 40px">BAIT</p>)"_s)));
+        MainWindow::ClickEntry(BadEntry);
+        QTRY_COMPARE_WITH_TIMEOUT(View()->title(), u"result:ready"_s, 15000);
+        QVERIFY(Gui::activate(Form1));
+        Form1->Tree()->setFocus();
+        QApplication::clipboard()->setText(u"BEFORE"_s);
+        QTRY_COMPARE(QApplication::clipboard()->text(), u"BEFORE"_s);
+
+        QWidget *page = View()->focusProxy() ? View()->focusProxy() : View();
+        page->setFocus();
+        QTRY_VERIFY(page->hasFocus());
+        QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(20, 20));
+        if (byKey) {
+            // The click moved the selection; the page's load made it again.
+            runScript(u"getSelection().selectAllChildren(document.getElementById('bait'))"_s);
+            QTest::keyClick(page, Qt::Key_C, Qt::ControlModifier);
+            QTRY_COMPARE_WITH_TIMEOUT(QApplication::clipboard()->text().trimmed(), expected, 10000);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(Form1->Browser()->Refusal() != nullptr, 10000);
+            QVERIFY(Gui::holdsFor([] { return QApplication::clipboard()->text() == u"BEFORE"_s; }));
+        }
     }
 
     void pageWithoutClick_startsNothing_data()

@@ -176,7 +176,8 @@ public:
             && picture.save(root_.path() + u"/outside.png"_s, "PNG");
         for (const char *file :
              {"Files/Blank.DOC", "Files/Manual.pdf", "Files/exercises.zip", "Files/lesson.avi",
-              "Files/scan.djvu", "Files/setup.exe", "Files/movie.swf", "Images/scheme.wmf"})
+              "Files/scan.djvu", "Files/setup.exe", "Files/movie.swf", "Images/scheme.wmf",
+              "Files/Site.URL", "Files/start.jnlp", "Files/app.flatpakref", "Files/run.DeskTop"})
             valid_ = valid_ && write(QString::fromLatin1(file), QString::fromLatin1(file));
         // A frame of a frameset, with links out of the course and to a file.
         valid_ = valid_
@@ -458,6 +459,13 @@ private slots:
             << u"scan.djvu"_s;
         QTest::newRow("a program in the course") << link.arg(u"../Files/setup.exe"_s) << QString()
                                                  << u"#go"_s << QString() << u"setup.exe"_s;
+        // Launchers start what they name; some desktops' openers hand them on.
+        for (const char *launcher : {"Site.URL", "start.jnlp", "app.flatpakref", "run.DeskTop"}) {
+            const QString name = QString::fromLatin1(launcher);
+            QTest::addRow("a launcher %s in the course", launcher)
+                << link.arg(u"../Files/"_s + name) << QString() << u"#go"_s << QString()
+                << u"«%1» — это программа или ярлык"_s.arg(name);
+        }
         QTest::newRow("a course's button that opens a file by script")
             << uR"(<button id="go" onclick="location.href='../Files/Blank.DOC'">Бланк</button>)"_s
             << QString() << u"#go"_s << u"Files/Blank.DOC"_s << QString();
@@ -811,7 +819,12 @@ int main(int argc, char *argv[])
     if (!programs.open(QIODevice::WriteOnly)
         || programs.write("[MIME Cache]\napplication/msword=office.desktop;\n"
                           "application/pdf=reader.desktop;\napplication/zip=archiver.desktop;\n"
-                          "video/x-msvideo=player.desktop;\napplication/x-shockwave-flash=;\n")
+                          "video/x-msvideo=player.desktop;\napplication/x-shockwave-flash=;\n"
+                          // Launchers that desktops do have programs for: that is the danger.
+                          "application/x-mswinurl=browser.desktop;\n"
+                          "application/x-java-jnlp-file=javaws.desktop;\n"
+                          "application/vnd.flatpak.ref=software.desktop;\n"
+                          "application/x-desktop=launcher.desktop;\n")
             < 0)
         return 1;
     programs.close();
