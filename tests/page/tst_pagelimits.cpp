@@ -356,6 +356,40 @@ private slots:
         QCOMPARE(reported.size(), 0);
     }
 
+    // A renderer that dies twice in a row behind the test window brings no
+    // report over it: the page area says so at once, and the report comes
+    // once the main window is back.
+    void rendererLostBehindTheTest_isReportedOnceTheMainWindowIsBack()
+    {
+        QVERIFY(course_.writePage(MainWindow::BadPage, html(u"<p>Страница</p>"_s)));
+        QVERIFY(MainWindow::ClickEntryAndWait(BadEntry));
+        QSignalSpy reported(TApplication::instance(), &TApplication::ErrorShown);
+        QSignalSpy recovered(Form1->Browser(), &TWebBrowser::RendererRecovered);
+        OpenTest();
+        QVERIFY(Gui::activate(Form3));
+
+        // A box over the test window is closed, so that the run goes on to say so.
+        const QList<Gui::ModalDialog> overTheTest = Gui::closeModalDialogsDuring(
+            [&] {
+                QVERIFY(::kill(pid_t(View()->page()->renderProcessPid()), SIGSEGV) == 0);
+                QVERIFY(recovered.wait(30000));
+                QTRY_VERIFY(View()->page()->renderProcessPid() > 0);
+                QVERIFY(::kill(pid_t(View()->page()->renderProcessPid()), SIGSEGV) == 0);
+                QTRY_VERIFY_WITH_TIMEOUT(noteText().contains(u"аварийно завершился"_s), 10000);
+            },
+            0);
+        QCOMPARE(overTheTest.size(), 0);
+        QCOMPARE(reported.size(), 0);
+        QCOMPARE(QApplication::activeWindow(), Form3);
+
+        const QList<Gui::ModalDialog> reports = Gui::closeModalDialogsDuring([] { LeaveTest(); });
+        QCOMPARE(reports.size(), 1);
+        QCOMPARE(reported.size(), 1);
+        QCOMPARE(reports[0].title, TApplication::instance()->Title());
+        QVERIFY2(reports[0].text.contains(MainWindow::BadPage), qPrintable(reports[0].text));
+        QVERIFY(noteText().contains(u"аварийно завершился"_s));
+    }
+
     void growingPage_isStoppedFarBelowTheMachinesMemory_data()
     {
         QTest::addColumn<QString>("script");
