@@ -214,16 +214,8 @@ void PageLife::loadingChanged(const QWebEngineLoadingInfo &loading)
     }
     // Any other end once the chosen page is in the page object is that page
     // going elsewhere by itself, or breaking its own loading off; one that
-    // ends well elsewhere is a page it went on to. A try of its own that is
-    // refused as it loads breaks it off before it is drawn, and the view keeps
-    // the picture of the page before, another section's: the chosen page is
-    // shown anew in a page object of its own, which has no such picture.
+    // ends well elsewhere is a page it went on to.
     if (chosenPageArrived_ || ok) {
-        if (!ok && brokenOff && !std::exchange(shownAnew_, true)) {
-            load(true);
-            chosenPageStarted_ = true;
-            return;
-        }
         chosenPageEnds(true);
         return;
     }

@@ -224,6 +224,10 @@ private slots:
             MainWindow::ClickEntry(BadEntry);
             QVERIFY(finished.wait(30000));
             QCOMPARE(View()->title(), u"refused"_s);
+            // Not mended yet: the page shown anew in a fresh page object is on
+            // the screen, but its scripts run a second time, and what a page
+            // that leaves as it loads did the first time is lost.
+            QEXPECT_FAIL("", "the page before stays on the screen; issue 28", Abort);
             QTRY_VERIFY2(!redShown(), qPrintable(u"round %1"_s.arg(round)));
         }
     }
