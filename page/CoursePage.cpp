@@ -1,5 +1,6 @@
 #include "CoursePage.h"
 
+#include "OnScreen.h"
 #include "PageBoundary.h"
 #include "PageNotes.h"
 #include "UnshownContent.h"
@@ -120,8 +121,7 @@ bool CoursePage::runDialog(QDialog &dialog)
     QWidget *window = dialogParent();
     // The title picture is never covered and the test window never interrupted:
     // a dialog then would also nest its loop inside theirs.
-    if (retired_ || !window || !window->isVisible()
-        || window->testAttribute(Qt::WA_DontShowOnScreen)) {
+    if (retired_ || !OnScreen(window)) {
         heldBack_ = !retired_;
         return false;
     }

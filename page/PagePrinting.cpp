@@ -1,5 +1,7 @@
 #include "PagePrinting.h"
 
+#include "OnScreen.h"
+
 #include <QAction>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -35,7 +37,7 @@ void PagePrinting::OpenDialog()
     // A note in the page's place is not the page, and a window off the screen
     // (the title picture, the test) is not to be covered.
     QWidget *window = view_->window();
-    if (dialog_ || !view_->isVisible() || window->testAttribute(Qt::WA_DontShowOnScreen))
+    if (dialog_ || !view_->isVisible() || !OnScreen(window))
         return;
     // The name a PDF file is offered under.
     printer_->setDocName(view_->title());

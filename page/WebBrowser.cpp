@@ -2,6 +2,7 @@
 
 #include "CoursePage.h"
 #include "FindBar.h"
+#include "OnScreen.h"
 #include "PageBoundary.h"
 #include "PageClipboard.h"
 #include "PageKeys.h"
@@ -78,8 +79,12 @@ TWebBrowser::TWebBrowser(QWidget *parent)
             [this](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
                 const QString reason = PageNotes::RendererGoneReason(status, exitCode);
                 showNote(PageNotes::RendererGoneNote(reason));
-                emit PageFailed(
-                    PageNotes::RendererGoneReport(PageUrl(pagePath_).toLocalFile(), reason));
+                const QString report
+                    = PageNotes::RendererGoneReport(PageUrl(pagePath_).toLocalFile(), reason);
+                if (OnScreen(window()))
+                    emit PageFailed(report);
+                else
+                    heldReport_ = report;
             });
 
     view_->setObjectName(u"PageView"_s);
@@ -156,8 +161,8 @@ TWebBrowser::~TWebBrowser()
 
 void TWebBrowser::Navigate(const QString &pagePath)
 {
-    // Held back dialogs of the first page are asked for again once the main
-    // window is on the screen.
+    // What the first page asked for while the title picture showed comes once
+    // the main window is on the screen.
     if (!window_ && window() != this) {
         window_ = window();
         window_->installEventFilter(this);
@@ -166,6 +171,8 @@ void TWebBrowser::Navigate(const QString &pagePath)
     refusal_->hide();
     if (downloadBox_)
         downloadBox_->close();
+    heldRefusal_.clear();
+    heldReport_.clear();
     asks_.clear();
     dialogMs_ = 0;
     pageClock_.start();
@@ -269,7 +276,11 @@ void TWebBrowser::refuseDownload(QWebEngineDownloadRequest *download)
 {
     // A request that is not accepted writes nothing; cancelling says so at once.
     download->cancel();
-    if (!life_->Page() || download->page() != life_->Page())
+    // The request is not asked for its page: one whose page object has gone
+    // (a page stopped while its downloads were on their way) has none, and
+    // the engine's page() crashes on it. A stopped page's requests find its
+    // note here instead.
+    if (!life_->Page() || Note())
         return;
     // A file of the course is the user's to open, never a box to answer.
     if (boundary_->MayRead(download->url())) {
@@ -278,12 +289,17 @@ void TWebBrowser::refuseDownload(QWebEngineDownloadRequest *download)
         return;
     }
     pageAsked();
-    // One box until the student has read it; it goes with its page.
-    if (downloadBox_)
+    // One box until the student has read it; it goes with its page, and the
+    // page stopped for asking just now brings none.
+    if (downloadBox_ || Note())
         return;
+    const QString refused = PageNotes::DownloadRefused(download->downloadFileName());
+    if (!OnScreen(window())) {
+        heldRefusal_ = refused;
+        return;
+    }
     // Opened, not run: a loop of its own would nest inside the engine's request.
-    auto *box = new QMessageBox(QMessageBox::Information, PageNotes::DialogTitle(),
-                                PageNotes::DownloadRefused(download->downloadFileName()),
+    auto *box = new QMessageBox(QMessageBox::Information, PageNotes::DialogTitle(), refused,
                                 QMessageBox::Ok, window());
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setTextFormat(Qt::PlainText);
@@ -293,10 +309,15 @@ void TWebBrowser::refuseDownload(QWebEngineDownloadRequest *download)
 
 void TWebBrowser::showRefusal(const QString &text)
 {
+    tellRefusal(text);
+    pageAsked();
+}
+
+void TWebBrowser::tellRefusal(const QString &text)
+{
     refusal_->setText(text);
     refusal_->show();
     hideRefusal_.start();
-    pageAsked();
 }
 
 qint64 TWebBrowser::pageTime() const
@@ -320,14 +341,23 @@ void TWebBrowser::pageAsked()
 
 bool TWebBrowser::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != window_ || event->type() != QEvent::Show || !life_)
-        return QWidget::eventFilter(watched, event);
+    if (watched == window_ && event->type() == QEvent::Show && life_ && OnScreen(window_))
+        windowBack();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TWebBrowser::windowBack()
+{
+    if (!heldRefusal_.isEmpty() && !Note())
+        tellRefusal(heldRefusal_);
+    heldRefusal_.clear();
+    if (!heldReport_.isEmpty())
+        emit PageFailed(std::exchange(heldReport_, QString()));
     CoursePage *page = life_->Page();
-    if (page && page->HeldBackADialog() && !window_->testAttribute(Qt::WA_DontShowOnScreen)) {
+    if (page && page->HeldBackADialog()) {
         page->ForgetHeldBackDialog();
         page->triggerAction(QWebEnginePage::Reload);
     }
-    return QWidget::eventFilter(watched, event);
 }
 
 void TWebBrowser::showPageMenu(const QPoint &position)

@@ -25,7 +25,9 @@ class QWebEngineView;
 // to notice), and files a page offers for saving are refused, as the program
 // writes nothing to disk. What a page may read, send and start is its
 // PageBoundary's to say; a page that asks for boxes, files or windows again
-// and again, or grows past the memory limit, is stopped.
+// and again, or grows past the memory limit, is stopped. While its window is
+// not on the screen (see OnScreen), nothing of a page comes up as a box: a
+// refused download and a lost renderer are told once the window is back.
 class TWebBrowser final : public QWidget
 {
     Q_OBJECT
@@ -75,6 +77,8 @@ private:
     void stopPage(const QString &note);
     void refuseDownload(QWebEngineDownloadRequest *download);
     void showRefusal(const QString &text);
+    void tellRefusal(const QString &text);
+    void windowBack();
     void pageAsked();
     qint64 pageTime() const;
     void showPageMenu(const QPoint &position);
@@ -95,6 +99,11 @@ private:
     PageLife *life_;
     PagePrinting *printing_;
     QString pagePath_; // the page the student chose last
+
+    // Told once the main window is back on the screen: the title picture and
+    // the test window are never covered by a page's boxes.
+    QString heldRefusal_;
+    QString heldReport_;
 
     // What the page asked for since its section was chosen, on a clock that
     // stands while one of its dialogs waits for the user.

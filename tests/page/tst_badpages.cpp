@@ -11,8 +11,10 @@
 #include "support/Gui.h"
 #include "support/MainWindow.h"
 
+#include <QColor>
 #include <QDirIterator>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QRandomGenerator>
 #include <QSignalSpy>
@@ -127,9 +129,8 @@ private slots:
             << u"windows"_s << QStringList();
         // As in a browser, a page may ask for the print dialog once; it has
         // no text of its own, so its title stands for it here.
-        QTest::newRow("window.print")
-            << html(u"print"_s, u"<script>window.print();</script>"_s) << u"print"_s
-            << QStringList{u"Печать страницы"_s};
+        QTest::newRow("window.print") << html(u"print"_s, u"<script>window.print();</script>"_s)
+                                      << u"print"_s << QStringList{u"Печать страницы"_s};
         QTest::newRow("redirect to an address that does not answer")
             << html(u"redirect"_s,
                     u"<meta http-equiv=\"refresh\" content=\"0; url=%1\">"_s.arg(DeadAddress))
@@ -184,6 +185,51 @@ private slots:
                                   ClickShowsPageMs);
         QVERIFY(Form1->Browser()->Note() == nullptr);
         QVERIFY(Form1->isVisible());
+    }
+
+    // A chosen page that goes to a refused address as it loads: the refusal
+    // breaks its loading off before it is drawn, and the page before, another
+    // section's, must not stay on the screen under the new choice.
+    void refusedAddressAsThePageLoads_neverLeavesThePageBefore_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::newRow("web") << u"location = 'http://127.0.0.1:9/x';"_s;
+        QTest::newRow("file outside the course") << u"location = 'file:///etc/passwd';"_s;
+        QTest::newRow("unknown scheme") << u"location = 'talvprobe:run';"_s;
+        QTest::newRow("web, in place of the page")
+            << u"location.replace('http://127.0.0.1:9/x');"_s;
+    }
+
+    void refusedAddressAsThePageLoads_neverLeavesThePageBefore()
+    {
+        QFETCH(QString, script);
+        QVERIFY(course_.writePage(
+            MainWindow::BadPage,
+            u"<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>refused</title>"
+            u"<script>%1</script></head><body><p>Указания</p></body></html>"_s.arg(script)
+                .toUtf8()));
+        // The page before is all red; the chosen one has no red at all.
+        QVERIFY(course_.writePage(
+            u"3.htm"_s,
+            html(CourseFolder::title(u"A"_s, u"3"_s),
+                 u"<style>html, body { background: #f00; height: 100%; }</style>"_s)));
+        const auto redShown = [] {
+            const QImage shot = View()->grab().toImage();
+            return shot.pixelColor(shot.width() / 2, shot.height() / 2) == QColor(255, 0, 0);
+        };
+        for (int round = 0; round < 2; ++round) {
+            QVERIFY(MainWindow::ClickEntryAndWait(5));
+            QTRY_VERIFY(redShown());
+            QSignalSpy finished(Form1->Browser(), &TWebBrowser::LoadFinished);
+            MainWindow::ClickEntry(BadEntry);
+            QVERIFY(finished.wait(30000));
+            QCOMPARE(View()->title(), u"refused"_s);
+            // Not mended yet: the page shown anew in a fresh page object is on
+            // the screen, but its scripts run a second time, and what a page
+            // that leaves as it loads did the first time is lost.
+            QEXPECT_FAIL("", "the page before stays on the screen; issue 28", Abort);
+            QTRY_VERIFY2(!redShown(), qPrintable(u"round %1"_s.arg(round)));
+        }
     }
 
     void hugePage_isNotTakenForAHungOne()

@@ -1,5 +1,7 @@
 #include "Application.h"
 #include "Look.h"
+#include "RadioGroup.h"
+#include "Transitions.h"
 #include "Unit1.h"
 #include "Unit3.h"
 #include "WebBrowser.h"
@@ -15,6 +17,8 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QWebEnginePage>
@@ -253,6 +257,13 @@ private slots:
             << u"<a id=\"get\" href=\"work.zip\">get</a><script>setInterval(function () {"
                u" document.getElementById('get').click(); }, 20);</script>"_s
             << 1000;
+        // The page is stopped while the requests of its last downloads are on
+        // their way; they arrive with its page object gone.
+        QTest::newRow("files made by the page, in a loop")
+            << u"<script>setInterval(function () { var a = document.createElement('a');"
+               u" a.download = 'made.zip'; a.href = URL.createObjectURL(new Blob(['PK']));"
+               u" document.body.appendChild(a); a.click(); }, 20);</script>"_s
+            << 1000;
         QTest::newRow("windows in a loop")
             << u"<script>setInterval(function () { window.open('2.htm'); }, 20);</script>"_s << 100;
         QTest::newRow("redirects out of the course in a loop")
@@ -280,6 +291,103 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(View()->title(), CourseFolder::title(u"A"_s, u"2"_s),
                                   ClickShowsPageMs);
         QVERIFY(Form1->Browser()->Note() == nullptr);
+    }
+
+    // Behind the test window a page brings nothing over it: what it asks for
+    // is counted as ever, and told in the page area once the main window is
+    // back. The page begins to ask as it is hidden.
+    void pageBehindTheTest_bringsNoBoxOverIt_data()
+    {
+        QTest::addColumn<QString>("ask");
+        QTest::addColumn<QString>("toldAfter"); // in the page's note, or under the page
+        const QString madeFile = u"var a = document.createElement('a'); a.download = 'made.zip';"
+                                 u" a.href = %1; document.body.appendChild(a); a.click();"_s;
+        QTest::newRow("a file made by the page")
+            << madeFile.arg(u"'data:application/zip;base64,UEsDBA=='"_s) << u"не сохраняет файлы"_s;
+        QTest::newRow("files made by the page, in a loop")
+            << u"setInterval(function () { %1 }, 20);"_s.arg(
+                   madeFile.arg(u"'data:application/zip;base64,UEsDBA=='"_s))
+            << u"не сохраняет файлы|остановлена"_s;
+        QTest::newRow("blobs in a loop") << u"setInterval(function () { %1 }, 20);"_s.arg(
+            madeFile.arg(u"URL.createObjectURL(new Blob(['PK']))"_s))
+                                         << u"не сохраняет файлы|остановлена"_s;
+        QTest::newRow("alert after alert") << u"for (;;) alert('Ещё раз');"_s << u"остановлена"_s;
+    }
+
+    void pageBehindTheTest_bringsNoBoxOverIt()
+    {
+        QFETCH(QString, ask);
+        QFETCH(QString, toldAfter);
+        QVERIFY(course_.writePage(
+            MainWindow::BadPage,
+            html(u"<script>document.addEventListener('visibilitychange', function () {"
+                 u" if (document.hidden) { %1 } });</script>"_s.arg(ask))));
+        QVERIFY(MainWindow::ClickEntryAndWait(BadEntry));
+        QSignalSpy reported(TApplication::instance(), &TApplication::ErrorShown);
+        int mostOpen = 0;
+        QTimer watch;
+        watch.setInterval(20);
+        connect(&watch, &QTimer::timeout, this,
+                [&mostOpen] { mostOpen = qMax(mostOpen, openBoxes()); });
+        watch.start();
+
+        OpenTest();
+        QVERIFY(Gui::activate(Form3));
+        const int question = 4;
+        Form3->Pages()->setCurrentIndex(question);
+        Form3->Group(question)->Button(1)->setFocus(Qt::TabFocusReason);
+        QVERIFY(Gui::holdsFor([] { return openBoxes() == 0; }, 3 * Gui::QuietPeriodMs));
+        // The student's key goes on choosing an answer.
+        QCOMPARE(QApplication::activeWindow(), Form3);
+        QVERIFY(Gui::pressKey(Qt::Key_Space));
+        QCOMPARE(Form3->Group(question)->ItemIndex(), 1);
+        Form3->Group(question)->SetItemIndex(-1);
+        MainWindow::GiveAnswers();
+
+        LeaveTest();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        const QRegularExpression told(toldAfter);
+        QTRY_VERIFY_WITH_TIMEOUT(noteText().contains(told)
+                                     || (Form1->Browser()->Refusal()
+                                         && Form1->Browser()->Refusal()->text().contains(told)),
+                                 10000);
+        watch.stop();
+        QCOMPARE(mostOpen, 0);
+        QCOMPARE(reported.size(), 0);
+    }
+
+    // A renderer that dies twice in a row behind the test window brings no
+    // report over it: the page area says so at once, and the report comes
+    // once the main window is back.
+    void rendererLostBehindTheTest_isReportedOnceTheMainWindowIsBack()
+    {
+        QVERIFY(course_.writePage(MainWindow::BadPage, html(u"<p>Страница</p>"_s)));
+        QVERIFY(MainWindow::ClickEntryAndWait(BadEntry));
+        QSignalSpy reported(TApplication::instance(), &TApplication::ErrorShown);
+        QSignalSpy recovered(Form1->Browser(), &TWebBrowser::RendererRecovered);
+        OpenTest();
+        QVERIFY(Gui::activate(Form3));
+
+        // A box over the test window is closed, so that the run goes on to say so.
+        const QList<Gui::ModalDialog> overTheTest = Gui::closeModalDialogsDuring(
+            [&] {
+                QVERIFY(::kill(pid_t(View()->page()->renderProcessPid()), SIGSEGV) == 0);
+                QVERIFY(recovered.wait(30000));
+                QTRY_VERIFY(View()->page()->renderProcessPid() > 0);
+                QVERIFY(::kill(pid_t(View()->page()->renderProcessPid()), SIGSEGV) == 0);
+                QTRY_VERIFY_WITH_TIMEOUT(noteText().contains(u"аварийно завершился"_s), 10000);
+            },
+            0);
+        QCOMPARE(overTheTest.size(), 0);
+        QCOMPARE(reported.size(), 0);
+        QCOMPARE(QApplication::activeWindow(), Form3);
+
+        const QList<Gui::ModalDialog> reports = Gui::closeModalDialogsDuring([] { LeaveTest(); });
+        QCOMPARE(reports.size(), 1);
+        QCOMPARE(reported.size(), 1);
+        QCOMPARE(reports[0].title, TApplication::instance()->Title());
+        QVERIFY2(reports[0].text.contains(MainWindow::BadPage), qPrintable(reports[0].text));
+        QVERIFY(noteText().contains(u"аварийно завершился"_s));
     }
 
     void growingPage_isStoppedFarBelowTheMachinesMemory_data()
