@@ -17,8 +17,16 @@ QString currentDirectory(int &error)
 {
     std::string buffer(256, '\0');
     for (;;) {
-        if (::getcwd(buffer.data(), buffer.size()))
-            return QFile::decodeName(buffer.c_str());
+        if (::getcwd(buffer.data(), buffer.size())) {
+            // A folder whose name is not UTF-8, as an archive from Windows
+            // leaves it, has no QString that names it again; the process's
+            // own link to its current directory does, and is followed to the
+            // real folder wherever a path is opened or judged.
+            const QString directory = QFile::decodeName(buffer.c_str());
+            if (QFile::encodeName(directory) != buffer.c_str())
+                return QStringLiteral("/proc/self/cwd");
+            return directory;
+        }
         if (errno != ERANGE) {
             error = errno;
             return {};

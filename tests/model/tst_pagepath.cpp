@@ -4,8 +4,14 @@
 #include "support/FolderNames.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -36,6 +42,30 @@ private slots:
         QCOMPARE(url.toLocalFile(), path);
         QCOMPARE(url.fragment(), QString());
         QCOMPARE(url.query(), QString());
+    }
+
+    // A course folder unpacked from a Windows archive, named in cp866 bytes.
+    void folderNamedInAnotherEncoding_isStillFound()
+    {
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        const QByteArray folder = QFile::encodeName(root.path()) + "/\x8a\xe3\xe0\xe1";
+        QVERIFY(::mkdir(folder.constData(), 0755) == 0);
+        QVERIFY(::mkdir((folder + "/htm").constData(), 0755) == 0);
+        const QByteArray page = folder + "/htm/2.htm";
+        const int descriptor = ::open(page.constData(), O_WRONLY | O_CREAT, 0644);
+        QVERIFY(descriptor >= 0);
+        ::close(descriptor);
+        const QString previous = QDir::currentPath();
+        QVERIFY(::chdir(folder.constData()) == 0);
+        const QString path = MakePagePath(u"/htm/2.htm").Path();
+        const bool found = QFileInfo::exists(PageUrl(path).toLocalFile());
+        QVERIFY(QDir::setCurrent(previous));
+        // Qt's own removal of the folder cannot name it.
+        ::unlink(page.constData());
+        ::rmdir((folder + "/htm").constData());
+        ::rmdir(folder.constData());
+        QVERIFY2(found, qPrintable(path));
     }
 
     void changedDirectoryIsFollowedOnTheNextCall()

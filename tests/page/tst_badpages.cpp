@@ -227,7 +227,7 @@ private slots:
             // Not mended yet: the page shown anew in a fresh page object is on
             // the screen, but its scripts run a second time, and what a page
             // that leaves as it loads did the first time is lost.
-            QEXPECT_FAIL("", "the page before stays on the screen; issue 28", Abort);
+            QEXPECT_FAIL("", "the page before stays on the screen", Abort);
             QTRY_VERIFY2(!redShown(), qPrintable(u"round %1"_s.arg(round)));
         }
     }
