@@ -84,6 +84,11 @@ QByteArray PageBoundary::ChromiumSwitches()
         // multicast DNS on the local network.
         "--force-webrtc-ip-handling-policy=disable_non_proxied_udp",
         "--disable-background-networking",
+        // A shared worker's requests reach files and sockets past the
+        // profile's request interceptor in this engine, which sees those of
+        // pages, frames, dedicated workers and worklets; a course has no use
+        // for one. Service workers need an http origin, which no page has.
+        "--disable-blink-features=SharedWorker",
         // A page's script heap stops far below the machine's memory;
         // PageLife holds the renderer as a whole to its own limit.
         "--js-flags=--max-old-space-size=512",
