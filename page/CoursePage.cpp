@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -15,7 +16,12 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
+
+// The engine writes a page's console messages under this name.
+Q_LOGGING_CATEGORY(lcPageConsole, "js", QtWarningMsg)
 
 namespace {
 
@@ -50,6 +56,8 @@ CoursePage::CoursePage(QWebEngineProfile *profile, PageBoundary *boundary, QObje
     , boundary_(boundary)
 {
     nameActions(*this);
+    consoleDropLine_.setSingleShot(true);
+    connect(&consoleDropLine_, &QTimer::timeout, this, &CoursePage::logDroppedMessages);
     scripts().insert(UnshownContent::Script());
     // Left unanswered, the request goes on to createWindow, which counts it.
     connect(this, &QWebEnginePage::newWindowRequested, this,
@@ -59,6 +67,11 @@ CoursePage::CoursePage(QWebEngineProfile *profile, PageBoundary *boundary, QObje
                 // Not from inside the engine's call.
                 QTimer::singleShot(0, this, [this, url, clicked] { showInstead(url, clicked); });
             });
+}
+
+CoursePage::~CoursePage()
+{
+    logDroppedMessages();
 }
 
 // A page of the course asked for in a window of its own is shown here, where
@@ -179,4 +192,33 @@ QWebEnginePage *CoursePage::createWindow(WebWindowType)
     if (!retired_)
         emit Asked();
     return nullptr;
+}
+
+// A page that writes to its console in a loop would fill the disk with the
+// log and take the main thread for the writing.
+void CoursePage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level,
+                                          const QString &message, int lineNumber,
+                                          const QString &sourceID)
+{
+    if (!consolePeriod_.isValid() || consolePeriod_.elapsed() >= ConsolePeriodMs) {
+        logDroppedMessages();
+        consolePeriod_.start();
+        consoleWritten_ = 0;
+    }
+    if (consoleWritten_ >= ConsoleMessagesPerPeriod) {
+        if (consoleDropped_++ == 0)
+            consoleDropLine_.start(
+                int(qMax(ConsolePeriodMs - consolePeriod_.elapsed(), qint64(0))));
+        return;
+    }
+    ++consoleWritten_;
+    QWebEnginePage::javaScriptConsoleMessage(level, message.left(ConsoleMessageChars), lineNumber,
+                                             sourceID.left(ConsoleMessageChars));
+}
+
+void CoursePage::logDroppedMessages()
+{
+    consoleDropLine_.stop();
+    if (const qint64 dropped = std::exchange(consoleDropped_, 0))
+        qCWarning(lcPageConsole, "%s", qUtf8Printable(PageNotes::ConsoleMessagesDropped(dropped)));
 }

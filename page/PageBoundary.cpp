@@ -97,8 +97,19 @@ QByteArray PageBoundary::ChromiumSwitches()
 }
 
 PageBoundary::PageBoundary(QWebEngineProfile *profile, QWebEngineView *view)
-    : QWebEngineUrlRequestInterceptor(profile)
+    : QWebEngineUrlRequestInterceptor(view)
     , view_(view)
+{
+    Guard(profile);
+
+    view_->installEventFilter(this);
+    for (QObject *child : view_->children()) {
+        if (child->isWidgetType())
+            child->installEventFilter(this);
+    }
+}
+
+void PageBoundary::Guard(QWebEngineProfile *profile)
 {
     QWebEngineSettings *settings = profile->settings();
     // Course pages may load course files by script; which ones is decided here.
@@ -119,12 +130,6 @@ PageBoundary::PageBoundary(QWebEngineProfile *profile, QWebEngineView *view)
     // hand others to the desktop without asking.
     settings->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowAllUnknownUrlSchemes);
     profile->setUrlRequestInterceptor(this);
-
-    view_->installEventFilter(this);
-    for (QObject *child : view_->children()) {
-        if (child->isWidgetType())
-            child->installEventFilter(this);
-    }
 }
 
 void PageBoundary::SetCoursePage(const QString &pagePath)

@@ -68,6 +68,9 @@ public:
     PageBoundary(QWebEngineProfile *profile, QWebEngineView *view);
     Q_DISABLE_COPY_MOVE(PageBoundary)
 
+    // Guards every page of one more profile, made in place of the first.
+    void Guard(QWebEngineProfile *profile);
+
     // Sets the course folder from the path of the section page chosen.
     void SetCoursePage(const QString &pagePath);
     QString CourseFolder() const;
