@@ -459,7 +459,10 @@ void PageLife::weigh()
         busyWindow_.start();
         busyTicks_ = ticks;
     }
-    if (rendererMiB(pid) + qMax(ownMiB() - ownAtChoice_, qint64(0)) > MemoryLimitMiB) {
+    // What the page before left behind may still be going.
+    const qint64 own = ownMiB();
+    ownAtChoice_ = qMin(ownAtChoice_, own);
+    if (rendererMiB(pid) + own - ownAtChoice_ > MemoryLimitMiB) {
         Stop();
         emit TooLarge();
     }

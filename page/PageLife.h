@@ -32,7 +32,8 @@ class QWebEngineProfile;
 //   counts toward its memory limit with its renderer, and goes with a fresh
 //   profile when the page is left.
 // - A renderer runs below the program's own priority, so that a page's
-//   endless workers leave the windows the time they need.
+//   endless workers leave the windows the time they need; one still busy when
+//   its page is left goes with it, workers and all.
 //
 // Qt WebEngine 6.4.2 (Chromium 102 based) notices hung renderers itself but
 // does not tell its embedder; the answer to a request of our own is the sign
@@ -81,8 +82,6 @@ public:
 
     // The page object pages are shown in now; null until the first Show.
     CoursePage *Page() const { return page_; }
-    // The profile page objects are made for now.
-    QWebEngineProfile *Profile() const { return profile_; }
 
     // Shows url, the page the student chose; returns at once.
     void Show(const QUrl &url);
@@ -155,8 +154,8 @@ private:
     QTimer returnMemory_;
     bool trimAgain_ = false; // a screen reader reads the page just shown, or a profile went
 
-    // The program's own memory, in MiB: when the chosen page was chosen, and
-    // the least at rest since the profile was made (-1 until then).
+    // The program's own memory, in MiB: the least since the chosen page was
+    // chosen, and the least at rest since the profile was made (-1 until then).
     qint64 ownAtChoice_ = 0;
     qint64 ownAtRest_ = -1;
 
