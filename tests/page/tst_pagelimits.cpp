@@ -399,7 +399,7 @@ private slots:
     }
 
     // What a page keeps in the program's own process goes when the page is
-    // left, whether its page object lives on or not.
+    // left, although its renderer would have shown the next page.
     void pageStorage_isGivenBackWhenLeft_data()
     {
         QTest::addColumn<QString>("script");
@@ -486,12 +486,11 @@ private slots:
         QVERIFY(course_.writePage(
             MainWindow::BadPage,
             html(
-                u"<script>var started = 0; for (var i = 0; i < 8; i++) {"
-                u" var w = new Worker(URL.createObjectURL(new Blob(['postMessage(1); for (;;) {}'],"
-                u" {type: 'text/javascript'})));"
-                u" w.onmessage = function () { if (++started === 8) document.title = 'spinning'; "
-                u"}; }"
-                u"</script>"_s)));
+                u"<script>var started = 0, spin = 'postMessage(1); for (;;) {}';"
+                u" for (var i = 0; i < 8; i++) {"
+                u" var w = new Worker(URL.createObjectURL(new Blob([spin])));"
+                u" w.onmessage = function () { if (++started === 8) document.title = 'spinning'; };"
+                u" }</script>"_s)));
         MainWindow::ClickEntry(BadEntry);
         QTRY_COMPARE_WITH_TIMEOUT(View()->title(), u"spinning"_s, ClickShowsPageMs);
         const qint64 renderer = View()->page()->renderProcessPid();
