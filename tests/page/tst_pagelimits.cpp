@@ -218,6 +218,9 @@ private slots:
     void initTestCase()
     {
         QVERIFY(course_.writePage(u"work.zip"_s, "PK\x03\x04 not really a zip"));
+        // Sparse: it takes no room on the disk, and reads as zeros at once.
+        QFile big(course_.path() + u"/htm/big.bin"_s);
+        QVERIFY(big.open(QIODevice::WriteOnly) && big.resize(qint64(4) << 30));
         QVERIFY(MainWindow::OpenIn(course_, cwd_));
 
         MainWindow::GiveAnswers();
@@ -355,6 +358,9 @@ private slots:
         QTest::newRow("script objects") << u"var kept = []; setTimeout(function () { for (;;)"
                                            u" kept.push(new Array(100000).fill(1.5)); }, 100);"_s;
         // Blobs live in the program's own process, not in the renderer.
+        QTest::newRow("sparse file of 4 GB read as a blob")
+            << u"var kept; fetch('big.bin').then(function (r) { return r.blob(); })"
+               u".then(function (b) { kept = b; });"_s;
         QTest::newRow("blobs")
             << u"var kept = []; setInterval(function () { for (var i = 0; i < 4; i++) {"
                u" var b = new Uint8Array(16 << 20); b.fill(1); kept.push(new Blob([b])); } }, 50);"_s;
@@ -390,7 +396,8 @@ private slots:
             QCOMPARE(report.title, TApplication::instance()->Title());
             QVERIFY2(report.text.contains(MainWindow::BadPage), qPrintable(report.text));
         }
-        qInfo("renderer peak %lld MiB; note: %s", peak, qPrintable(noteText()));
+        qInfo("peak of the renderer and the program's growth %lld MiB; note: %s", peak,
+              qPrintable(noteText()));
         QVERIFY2(peak < 3 * 1024, qPrintable(QString::number(peak)));
 
         MainWindow::ClickEntry(GoodEntry);
