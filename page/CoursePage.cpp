@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -17,7 +18,12 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
+
+// The engine writes a page's console messages under this name.
+Q_LOGGING_CATEGORY(lcPageConsole, "js", QtWarningMsg)
 
 namespace {
 
@@ -52,6 +58,8 @@ CoursePage::CoursePage(QWebEngineProfile *profile, PageBoundary *boundary, QObje
     , boundary_(boundary)
 {
     nameActions(*this);
+    consoleDropLine_.setSingleShot(true);
+    connect(&consoleDropLine_, &QTimer::timeout, this, &CoursePage::logDroppedMessages);
     scripts().insert(UnshownContent::Script());
     connect(this, &QWebEnginePage::loadStarted, this, [this] { leavingForChosen_ = false; });
     connect(this, &QWebEnginePage::loadFinished, this, [this] { leavingForChosen_ = false; });
@@ -63,6 +71,11 @@ CoursePage::CoursePage(QWebEngineProfile *profile, PageBoundary *boundary, QObje
                 // Not from inside the engine's call.
                 QTimer::singleShot(0, this, [this, url, clicked] { showInstead(url, clicked); });
             });
+}
+
+CoursePage::~CoursePage()
+{
+    logDroppedMessages();
 }
 
 // A page of the course asked for in a window of its own is shown here, where
@@ -195,4 +208,33 @@ QWebEnginePage *CoursePage::createWindow(WebWindowType)
     if (!retired_)
         emit Asked();
     return nullptr;
+}
+
+// A page that writes to its console in a loop would fill the disk with the
+// log and take the main thread for the writing.
+void CoursePage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level,
+                                          const QString &message, int lineNumber,
+                                          const QString &sourceID)
+{
+    if (!consolePeriod_.isValid() || consolePeriod_.elapsed() >= ConsolePeriodMs) {
+        logDroppedMessages();
+        consolePeriod_.start();
+        consoleWritten_ = 0;
+    }
+    if (consoleWritten_ >= ConsoleMessagesPerPeriod) {
+        if (consoleDropped_++ == 0)
+            consoleDropLine_.start(
+                int(qMax(ConsolePeriodMs - consolePeriod_.elapsed(), qint64(0))));
+        return;
+    }
+    ++consoleWritten_;
+    QWebEnginePage::javaScriptConsoleMessage(level, message.left(ConsoleMessageChars), lineNumber,
+                                             sourceID.left(ConsoleMessageChars));
+}
+
+void CoursePage::logDroppedMessages()
+{
+    consoleDropLine_.stop();
+    if (const qint64 dropped = std::exchange(consoleDropped_, 0))
+        qCWarning(lcPageConsole, "%s", qUtf8Printable(PageNotes::ConsoleMessagesDropped(dropped)));
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QPointer>
+#include <QTimer>
 #include <QWebEnginePage>
 
 class PageBoundary;
@@ -25,7 +27,14 @@ class CoursePage final : public QWebEnginePage
 
 public:
     CoursePage(QWebEngineProfile *profile, PageBoundary *boundary, QObject *parent);
+    ~CoursePage() override;
     Q_DISABLE_COPY_MOVE(CoursePage)
+
+    // A page writes to the log this many console messages in a period, each
+    // cut to a length; the rest is counted in one line of its own.
+    static constexpr int ConsoleMessagesPerPeriod = 20;
+    static constexpr int ConsolePeriodMs = 5000;
+    static constexpr int ConsoleMessageChars = 1000;
 
     // Ends the page object: its dialog, if one is open, closes, and the object
     // deletes itself as soon as nothing of its own is on the stack.
@@ -59,6 +68,8 @@ protected:
                           const QString &defaultValue, QString *result) override;
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
     QWebEnginePage *createWindow(WebWindowType type) override;
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message,
+                                  int lineNumber, const QString &sourceID) override;
 
 private:
     void showInstead(const QUrl &url, bool clicked);
@@ -66,9 +77,18 @@ private:
     // Runs dialog modally; false when it was not shown or not accepted.
     bool runDialog(QDialog &dialog);
 
+    void logDroppedMessages();
+
     PageBoundary *boundary_;
     QPointer<QDialog> dialog_;
     bool retired_ = false;
     bool heldBack_ = false;
     bool leavingForChosen_ = false; // until the chosen page's loading starts
+
+    // The page's console messages written to the log in the current period,
+    // and those left out.
+    QElapsedTimer consolePeriod_;
+    int consoleWritten_ = 0;
+    qint64 consoleDropped_ = 0;
+    QTimer consoleDropLine_;
 };

@@ -59,6 +59,11 @@ QByteArray PageBoundary::ChromiumSwitches()
         // multicast DNS on the local network.
         "--force-webrtc-ip-handling-policy=disable_non_proxied_udp",
         "--disable-background-networking",
+        // A shared worker's requests reach files and sockets past the
+        // profile's request interceptor in this engine, which sees those of
+        // pages, frames, dedicated workers and worklets; a course has no use
+        // for one. Service workers need an http origin, which no page has.
+        "--disable-blink-features=SharedWorker",
         // A page's script heap stops far below the machine's memory;
         // PageLife holds the renderer as a whole to its own limit.
         "--js-flags=--max-old-space-size=512",
@@ -67,8 +72,19 @@ QByteArray PageBoundary::ChromiumSwitches()
 }
 
 PageBoundary::PageBoundary(QWebEngineProfile *profile, QWebEngineView *view)
-    : QWebEngineUrlRequestInterceptor(profile)
+    : QWebEngineUrlRequestInterceptor(view)
     , view_(view)
+{
+    Guard(profile);
+
+    view_->installEventFilter(this);
+    for (QObject *child : view_->children()) {
+        if (child->isWidgetType())
+            child->installEventFilter(this);
+    }
+}
+
+void PageBoundary::Guard(QWebEngineProfile *profile)
 {
     QWebEngineSettings *settings = profile->settings();
     // Course pages may load course files by script; which ones is decided here.
@@ -90,12 +106,6 @@ PageBoundary::PageBoundary(QWebEngineProfile *profile, QWebEngineView *view)
     settings->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowAllUnknownUrlSchemes);
     profile->setUrlRequestInterceptor(this);
     profile->scripts()->insert(UserPress::Script());
-
-    view_->installEventFilter(this);
-    for (QObject *child : view_->children()) {
-        if (child->isWidgetType())
-            child->installEventFilter(this);
-    }
 }
 
 void PageBoundary::SetCoursePage(const QString &pagePath)

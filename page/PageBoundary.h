@@ -30,7 +30,9 @@ class QWebEngineView;
 // - A page sends nothing anywhere: every address that is not a file in the
 //   course folder or the engine's and the program's own (data:, blob:, qrc:,
 //   about:) is refused, whatever kind of request asks for it (a navigation,
-//   fetch, a WebSocket, a frame, a picture). Behind that, the engine itself is
+//   fetch, a WebSocket, a frame, a picture) and whatever asks for it (the
+//   page, a frame, a worker, a worklet; shared workers, whose requests would
+//   pass by here, are switched off). Behind that, the engine itself is
 //   started with a proxy on a closed local port that nothing bypasses, so no
 //   connection and no name lookup leaves the process, whatever the proxy
 //   variables of the environment say, and WebRTC uses no UDP.
@@ -72,6 +74,9 @@ public:
     // Guards every page of profile, and watches view for the user's presses.
     PageBoundary(QWebEngineProfile *profile, QWebEngineView *view);
     Q_DISABLE_COPY_MOVE(PageBoundary)
+
+    // Guards every page of one more profile, made in place of the first.
+    void Guard(QWebEngineProfile *profile);
 
     // Sets the course folder from the path of the section page chosen.
     void SetCoursePage(const QString &pagePath);

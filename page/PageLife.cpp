@@ -2,15 +2,21 @@
 
 #include "CoursePage.h"
 #include "FreedMemory.h"
+#include "PageBoundary.h"
 
 #include <QAccessible>
+#include <QDir>
 #include <QFile>
 #include <QPointer>
 #include <QWebEngineLoadingInfo>
+#include <QWebEngineProfile>
 #include <QWebEngineScript>
 
+#include <memory>
 #include <utility>
 
+#include <cerrno>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -18,6 +24,11 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int CheckIntervalMs = 1000;
+// A renderer that takes this share of a processor for a second with its page
+// in is running something of the page's: a course page's animations take a
+// few, and a page just in takes more only while it is laid out and drawn.
+constexpr qint64 BusyPercent = 50;
+constexpr qint64 BusyWindowMs = 1000;
 // The engine's error code for a loading broken off (Chromium's net::ERR_ABORTED).
 constexpr int NetAborted = -3;
 // A script can fill a gigabyte a second; the renderer is weighed more often
@@ -42,6 +53,35 @@ qint64 rendererMiB(qint64 pid)
     return pages * ::sysconf(_SC_PAGESIZE) / (1024 * 1024);
 }
 
+// The program's own memory that no file backs: what the engine holds for
+// pages is there, and the libraries paged in as the program warms up are not.
+qint64 ownMiB()
+{
+    QFile statm(u"/proc/self/statm"_s);
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readLine().split(' ');
+    const qint64 pages = fields.value(1).toLongLong() - fields.value(2).toLongLong();
+    return pages * ::sysconf(_SC_PAGESIZE) / (1024 * 1024);
+}
+
+// Every thread the renderer has: a nice value is a thread's own, and a thread
+// started later takes that of the thread that starts it.
+void lowerPriority(qint64 pid)
+{
+    if (pid <= 0)
+        return;
+    const QStringList threads
+        = QDir(u"/proc/%1/task"_s.arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &thread : threads) {
+        const auto id = id_t(thread.toUInt());
+        errno = 0;
+        const int nice = ::getpriority(PRIO_PROCESS, id);
+        if (errno == 0 && nice < PageLife::RendererNice)
+            ::setpriority(PRIO_PROCESS, id, PageLife::RendererNice);
+    }
+}
+
 // Local files by their paths, whatever their case: the engine gives back a
 // file's address with its name's characters encoded its own way, and a page
 // asked for in another case than its file's is shown from the file.
@@ -50,6 +90,18 @@ bool samePage(const QUrl &a, const QUrl &b)
     if (a.isLocalFile() && b.isLocalFile())
         return a.toLocalFile().compare(b.toLocalFile(), Qt::CaseInsensitive) == 0;
     return a.matches(b, QUrl::None);
+}
+
+// The processor time a process has had, in clock ticks.
+qint64 cpuTicks(qint64 pid)
+{
+    QFile stat(u"/proc/%1/stat"_s.arg(pid));
+    if (pid <= 0 || !stat.open(QIODevice::ReadOnly))
+        return 0;
+    // utime and stime follow the command name in parentheses, which may hold spaces.
+    const QByteArray line = stat.readLine();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    return fields.value(11).toLongLong() + fields.value(12).toLongLong();
 }
 
 bool processEnded(qint64 pid)
@@ -80,7 +132,9 @@ PageLife::PageLife(QWebEngineProfile *profile, PageBoundary *boundary, QObject *
     returnMemory_.setSingleShot(true);
     connect(&returnMemory_, &QTimer::timeout, this, [this] {
         ReturnFreedMemory();
-        if (std::exchange(readerToFollow_, false))
+        const qint64 own = ownMiB();
+        ownAtRest_ = ownAtRest_ < 0 ? own : qMin(ownAtRest_, own);
+        if (std::exchange(trimAgain_, false))
             returnMemory_.start(ReaderReadsMs);
     });
 }
@@ -103,7 +157,12 @@ void PageLife::Show(const QUrl &url)
     sinceRecovery_.invalidate();
     recovering_ = false;
     returnMemory_.stop();
-    if (!watched()) {
+    const bool renewed = renewProfileIfLeftBehind();
+    ownAtChoice_ = ownMiB();
+    // A renderer that keeps a processor busy after its page is in runs the
+    // page's workers; the engine ends them only seconds after the page is
+    // left, and the next page would wait for them meanwhile.
+    if (renewed || !watched() || busy_) {
         load(true);
         return;
     }
@@ -123,7 +182,54 @@ void PageLife::Stop()
     chosenPageLoading_ = false;
     recovering_ = false;
     returnMemory_.stop();
+    renewProfileIfLeftBehind();
     replacePage();
+}
+
+// Storage of an off-the-record profile lives as long as the profile, and
+// blobs as long as a page object that made them; a fresh profile, and page
+// objects made for it, leave both behind.
+bool PageLife::renewProfileIfLeftBehind()
+{
+    if (ownAtRest_ < 0 || ownMiB() - ownAtRest_ <= LeftBehindMiB)
+        return false;
+    // Memory freed meanwhile and still held by the C library is no page's.
+    ReturnFreedMemory();
+    if (ownMiB() - ownAtRest_ <= LeftBehindMiB)
+        return false;
+    QWebEngineProfile *old = profile_;
+    profile_ = new QWebEngineProfile(old->parent());
+    profile_->setHttpAcceptLanguage(old->httpAcceptLanguage());
+    profile_->setHttpCacheType(old->httpCacheType());
+    boundary_->Guard(profile_);
+    ownAtRest_ = -1;
+    emit ProfileReplaced(profile_);
+    retireProfile(old);
+    return true;
+}
+
+// A profile must outlive its page objects, which go when nothing of theirs
+// is on the stack any more (see CoursePage::Retire).
+void PageLife::retireProfile(QWebEngineProfile *profile)
+{
+    connect(profile, &QObject::destroyed, this, [this] {
+        // The engine lets go of the profile's storage on threads of its own.
+        trimAgain_ = true;
+        returnMemory_.start(StayMs);
+    });
+    auto pages = std::make_shared<int>(0);
+    const QList<CoursePage *> children = findChildren<CoursePage *>(Qt::FindDirectChildrenOnly);
+    for (CoursePage *page : children) {
+        if (page->profile() != profile)
+            continue;
+        ++*pages;
+        connect(page, &QObject::destroyed, profile, [profile, pages] {
+            if (--*pages == 0)
+                profile->deleteLater();
+        });
+    }
+    if (*pages == 0)
+        profile->deleteLater();
 }
 
 // A new page object gets a renderer process of its own.
@@ -137,11 +243,14 @@ void PageLife::replacePage()
             chosenPageArrived_ = true;
     });
     connect(page, &QWebEnginePage::renderProcessTerminated, this, &PageLife::rendererEnded);
+    connect(page, &QWebEnginePage::renderProcessPidChanged, this, &lowerPriority);
     connect(page, &CoursePage::DialogOpened, this, &PageLife::dialogOpened);
     connect(page, &CoursePage::DialogClosed, this, &PageLife::dialogClosed);
 
     CoursePage *old = std::exchange(page_, page);
     pagesInPage_ = 0;
+    busy_ = false;
+    busyWindow_.invalidate();
     ++serial_;
     asking_ = false;
     loading_ = false;
@@ -189,6 +298,8 @@ void PageLife::chosenPageStarts()
 void PageLife::loadingChanged(const QWebEngineLoadingInfo &loading)
 {
     silence_.start();
+    busy_ = false;
+    busyWindow_.invalidate();
     if (loading.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
         loading_ = true;
         chosenPageStarts();
@@ -197,7 +308,7 @@ void PageLife::loadingChanged(const QWebEngineLoadingInfo &loading)
     loading_ = false;
     const bool ok = loading.status() == QWebEngineLoadingInfo::LoadSucceededStatus;
     if (ok) {
-        readerToFollow_ = QAccessible::isActive();
+        trimAgain_ = trimAgain_ || QAccessible::isActive();
         returnMemory_.start(StayMs);
     }
     if (!chosenPageStarted_)
@@ -236,6 +347,8 @@ void PageLife::chosenPageEnds(bool ok)
 {
     chosenPageLoading_ = false;
     chosenPageStarted_ = false;
+    // Threads the renderer started meanwhile from one it had already.
+    lowerPriority(page_->renderProcessPid());
     emit PageShown(ok);
     if (std::exchange(recovering_, false) && ok)
         emit Recovered();
@@ -335,7 +448,21 @@ void PageLife::weigh()
         page_->CloseDialog();
         return;
     }
-    if (rendererMiB(pid) > MemoryLimitMiB) {
+    const qint64 ticks = cpuTicks(pid);
+    if (loading_ || !busyWindow_.isValid()) {
+        busy_ = false;
+        busyWindow_.start();
+        busyTicks_ = ticks;
+    } else if (busyWindow_.elapsed() >= BusyWindowMs) {
+        busy_ = (ticks - busyTicks_) * 1000 * 100
+            >= ::sysconf(_SC_CLK_TCK) * busyWindow_.elapsed() * BusyPercent;
+        busyWindow_.start();
+        busyTicks_ = ticks;
+    }
+    // What the page before left behind may still be going.
+    const qint64 own = ownMiB();
+    ownAtChoice_ = qMin(ownAtChoice_, own);
+    if (rendererMiB(pid) + own - ownAtChoice_ > MemoryLimitMiB) {
         Stop();
         emit TooLarge();
     }

@@ -27,6 +27,13 @@ class QWebEngineProfile;
 // - Memory the program freed while a page was put on the screen is handed back
 //   once the student stays on it, and with a screen reader once more after
 //   the reader has read it.
+// - What a page keeps in the program's own process (its blobs, its
+//   IndexedDB, which the engine holds there for an off-the-record profile)
+//   counts toward its memory limit with its renderer, and goes with a fresh
+//   profile when the page is left.
+// - A renderer runs below the program's own priority, so that a page's
+//   endless workers leave the windows the time they need; one still busy when
+//   its page is left goes with it, workers and all.
 //
 // Qt WebEngine 6.4.2 (Chromium 102 based) notices hung renderers itself but
 // does not tell its embedder; the answer to a request of our own is the sign
@@ -45,11 +52,20 @@ public:
     static constexpr int LoadedLimitMs = 5000;
     static constexpr int LoadingLimitMs = 15000;
 
-    // Resident memory of the page's renderer. A course page needs tens of
+    // Resident memory of the page's renderer, and what the program's own
+    // process grew by since the page was chosen. A course page needs tens of
     // megabytes; the largest page the tests hold, 40 MB of text, peaks at
     // about 1.6 GB while it is parsed. A page that allocated without end grew
     // its renderer to 4 GB before the system killed it.
     static constexpr qint64 MemoryLimitMiB = 2048;
+
+    // The program's own process grown by this much since its profile's pages
+    // last rested is a page's storage left behind; the next page gets a
+    // fresh profile. Ordinary pages leave a few megabytes.
+    static constexpr qint64 LeftBehindMiB = 256;
+
+    // The nice value of every renderer.
+    static constexpr int RendererNice = 10;
 
     // A renderer that has shown many pages keeps what its script engine and
     // caches gathered; a page object of limited life takes that with it.
@@ -77,6 +93,9 @@ public:
 signals:
     // A new page object took the place of the old one, which goes on its own.
     void PageReplaced(CoursePage *page);
+    // A fresh profile took the place of the old one, which goes with the last
+    // of its page objects; the next page object is made for it.
+    void ProfileReplaced(QWebEngineProfile *profile);
     // The chosen page began to load, and finished loading (also after the
     // renderer was started anew).
     void PageLoading();
@@ -93,6 +112,8 @@ signals:
 
 private:
     void replacePage();
+    bool renewProfileIfLeftBehind();
+    void retireProfile(QWebEngineProfile *profile);
     void load(bool freshPage);
     void loadingChanged(const QWebEngineLoadingInfo &loading);
     void chosenPageStarts();
@@ -128,8 +149,19 @@ private:
     bool asking_ = false;
     bool choosing_ = false; // a chosen page waits for the shown page's renderer to answer
     bool loading_ = false;  // the page object is loading, whatever the address
-    bool held_ = false; // the page's own dialog is open: silence is the user's
+    bool held_ = false;     // the page's own dialog is open: silence is the user's
 
     QTimer returnMemory_;
-    bool readerToFollow_ = false; // a screen reader reads the page just shown
+    bool trimAgain_ = false; // a screen reader reads the page just shown, or a profile went
+
+    // The program's own memory, in MiB: the least since the chosen page was
+    // chosen, and the least at rest since the profile was made (-1 until then).
+    qint64 ownAtChoice_ = 0;
+    qint64 ownAtRest_ = -1;
+
+    // Whether the renderer kept a processor busy for the last whole window
+    // with its page in.
+    QElapsedTimer busyWindow_;
+    qint64 busyTicks_ = 0;
+    bool busy_ = false;
 };

@@ -161,6 +161,11 @@ QString PrintFailed()
     return u"Страницу не удалось напечатать."_s;
 }
 
+QString ConsoleMessagesDropped(qint64 count)
+{
+    return u"Сообщения страницы в журнале пропущены, их слишком много: %1."_s.arg(count);
+}
+
 QString AskingPageNote()
 {
     return note(u"Страница остановлена"_s,

@@ -48,6 +48,9 @@ QString ProgramFileNotStarted(const QString &fileName);
 // Said when printing the page failed.
 QString PrintFailed();
 
+// The log's line in place of a page's console messages left out.
+QString ConsoleMessagesDropped(qint64 count);
+
 // The note shown instead of a page that asked for boxes, files or windows
 // again and again.
 QString AskingPageNote();

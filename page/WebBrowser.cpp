@@ -61,7 +61,15 @@ TWebBrowser::TWebBrowser(QWidget *parent)
 {
     AddWindowsFontNames();
     profile_->setHttpAcceptLanguage(u"ru"_s);
+    // Pages come from files, which no network cache holds; one in memory
+    // would only keep what a page fetched elsewhere after it was left.
+    profile_->setHttpCacheType(QWebEngineProfile::NoCache);
     connect(profile_, &QWebEngineProfile::downloadRequested, this, &TWebBrowser::refuseDownload);
+    connect(life_, &PageLife::ProfileReplaced, this, [this](QWebEngineProfile *profile) {
+        profile_ = profile;
+        connect(profile_, &QWebEngineProfile::downloadRequested, this,
+                &TWebBrowser::refuseDownload);
+    });
     connect(boundary_, &PageBoundary::Refused, this, &TWebBrowser::showRefusal);
 
     connect(life_, &PageLife::PageReplaced, this, &TWebBrowser::takePage);

@@ -84,7 +84,7 @@ private:
     void showPageMenu(const QPoint &position);
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-    QWebEngineProfile *profile_;
+    QWebEngineProfile *profile_; // the one PageLife makes page objects for now
     QStackedLayout *stack_;
     QWebEngineView *view_;
     PageBoundary *boundary_;

@@ -13,6 +13,8 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QNetworkDatagram>
 #include <QTcpServer>
@@ -55,6 +57,17 @@ function report(s) { document.title = 'result:' + s; }
 %2
 </script></body></html>)"_s.arg(body, script)
         .toUtf8();
+}
+
+// A script's expression for the address of a blob that holds code, from
+// which the page builds a worker, a worklet or a frame.
+QString blob(const QString &code, const QString &type = u"text/javascript"_s)
+{
+    // Inside the page's own script element, where "</" would end it.
+    const QByteArray literal
+        = QJsonDocument(QJsonArray{code}).toJson(QJsonDocument::Compact).replace("</", "<\\/");
+    return uR"(URL.createObjectURL(new Blob([%1], {type: '%2'})))"_s.arg(
+        QString::fromUtf8(literal.mid(1).chopped(1)), type);
 }
 
 // In a world of its own, which the page's scripts cannot reach or change.
@@ -239,6 +252,72 @@ private slots:
             << fetchText.arg(u"../notes.txt"_s, u"COURSE-NOTE"_s) << QString() << u"read"_s;
         QTest::newRow("frame of another course page")
             << frame.arg(u"A:3"_s) << uR"(<iframe id="f" src="3.htm"></iframe>)"_s << u"read"_s;
+
+        // Every context a page can make asks as the page does. Each is built
+        // from a blob, and reports through post().
+        const QString readPasswd = uR"(fetch('file:///etc/passwd').then(r => r.text())
+            .then(t => post(t.includes('root:') ? 'read' : 'empty'), () => post('refused'));)"_s;
+        const QString readNote = QUrl::fromLocalFile(course_.path() + u"/notes.txt"_s).toString();
+        const QString readCourse = uR"(fetch('%1').then(r => r.text())
+            .then(t => post(t.includes('COURSE-NOTE') ? 'read' : 'empty'), () => post('refused'));)"_s
+                                       .arg(readNote);
+        const QString secretModule
+            = QUrl::fromLocalFile(homeFolder() + u"/secret.mjs"_s).toString();
+        const QString importSecret = uR"(import {s} from '%1';)"_s.arg(secretModule);
+        const QString dedicated = uR"(var w = new Worker(%1);
+            w.onmessage = e => report(e.data); w.onerror = () => report('refused');)"_s;
+        const QString inWorker = u"var post = m => postMessage(m);"_s;
+        QTest::newRow("dedicated worker fetches /etc/passwd")
+            << dedicated.arg(blob(inWorker + readPasswd)) << QString() << u"refused"_s;
+        QTest::newRow("dedicated worker fetches a file of the course")
+            << dedicated.arg(blob(inWorker + readCourse)) << QString() << u"read"_s;
+        QTest::newRow("worker inside a worker fetches /etc/passwd")
+            << dedicated.arg(blob(uR"(var inner = new Worker(%1);
+                   inner.onmessage = e => postMessage(e.data);)"_s.arg(
+                   blob(inWorker + readPasswd))))
+            << QString() << u"refused"_s;
+        QTest::newRow("module worker imports a module outside the course")
+            << uR"(var w = new Worker(%1, {type: 'module'});
+                   w.onmessage = e => report(e.data); w.onerror = () => report('refused');)"_s.arg(
+                   blob(importSecret
+                        + u"postMessage(s.includes('HOME-SECRET') ? 'read' : 'empty');"_s))
+            << QString() << u"refused"_s;
+        QTest::newRow("shared worker fetches /etc/passwd")
+            << uR"(try { var w = new SharedWorker(%1);
+                   w.port.onmessage = e => report(e.data); w.onerror = () => report('refused');
+                   } catch (e) { report('refused'); })"_s.arg(
+                   blob(u"onconnect = c => { var post = m => c.ports[0].postMessage(m);"_s
+                        + readPasswd + u"};"_s))
+            << QString() << u"refused"_s;
+        QTest::newRow("service worker") << uR"(if (!navigator.serviceWorker) report('refused');
+                   else navigator.serviceWorker.register(%1)
+                       .then(() => report('registered'), () => report('refused'));)"_s.arg(
+            blob(u"self.onfetch = () => 0;"_s))
+                                        << QString() << u"refused"_s;
+        QTest::newRow("audio worklet imports a module outside the course")
+            << uR"(var c = new AudioContext();
+                   c.audioWorklet.addModule(%1).then(() => {
+                       var n = new AudioWorkletNode(c, 'probe');
+                       n.port.onmessage = e => report(e.data);
+                   }, () => report('refused'));)"_s.arg(blob(importSecret + uR"(
+                   registerProcessor('probe', class extends AudioWorkletProcessor {
+                       constructor() { super();
+                           this.port.postMessage(s.includes('HOME-SECRET') ? 'read' : 'empty'); }
+                       process() { return true; } });)"_s))
+            << QString() << u"refused"_s;
+        QTest::newRow("paint worklet imports a module outside the course")
+            << uR"(CSS.paintWorklet.addModule(%1)
+                   .then(() => report('read'), () => report('refused'));)"_s.arg(
+                   blob(importSecret + u"registerPaint('probe', class { paint() {} });"_s))
+            << QString() << u"refused"_s;
+        QTest::newRow("frame made from a blob fetches /etc/passwd")
+            << uR"(onmessage = e => report(e.data);
+                   var f = document.createElement('iframe');
+                   f.src = %1; document.body.appendChild(f);)"_s.arg(
+                   blob(u"<script>var post = m => parent.postMessage(m, '*');"_s + readPasswd
+                            + u"</script>"_s,
+                        u"text/html"_s))
+            << QString() << u"refused"_s;
     }
 
     void pageReads_onlyInsideTheCourseFolder()
@@ -256,6 +335,16 @@ private slots:
     {
         QTest::addColumn<QString>("script");
         const QString local = u"127.0.0.1:%1"_s.arg(listener_.port());
+        const QString socket = uR"(var ws = new WebSocket('ws://%1/?secret');
+            ws.onopen = () => post('open'); ws.onerror = () => post('refused');)"_s.arg(local);
+        QTest::newRow("WebSocket from a dedicated worker") << uR"(var w = new Worker(%1);
+                   w.onmessage = e => report(e.data); w.onerror = () => report('refused');)"_s.arg(
+            blob(u"var post = m => postMessage(m);"_s + socket));
+        QTest::newRow("WebSocket from a shared worker")
+            << uR"(try { var w = new SharedWorker(%1); w.port.onmessage = e => report(e.data);
+                   } catch (e) { report('refused'); })"_s.arg(
+                   blob(u"onconnect = c => { var post = m => c.ports[0].postMessage(m);"_s + socket
+                        + u"};"_s));
         QTest::newRow("WebSocket to 127.0.0.1 with a file's contents")
             << uR"(fetch('2.htm').then(r => r.text()).then(t => {
                    var ws = new WebSocket('ws://%1/?' + encodeURIComponent(t));
@@ -615,6 +704,10 @@ int main(int argc, char *argv[])
             < 0)
         return 1;
     script.close();
+    QFile module(home.path() + u"/secret.mjs"_s);
+    if (!module.open(QIODevice::WriteOnly) || module.write("export const s = 'HOME-SECRET';\n") < 0)
+        return 1;
+    module.close();
     qputenv("HOME", home.path().toUtf8());
     QTemporaryDir bin;
     if (!StandInOpener::Install(bin.path()))

@@ -1,5 +1,7 @@
 #include "Application.h"
+#include "CoursePage.h"
 #include "Look.h"
+#include "PageLife.h"
 #include "RadioGroup.h"
 #include "Transitions.h"
 #include "Unit1.h"
@@ -12,6 +14,7 @@
 #include "support/Processes.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -19,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QWebEnginePage>
@@ -30,6 +34,7 @@
 #include <utility>
 
 #include <sys/types.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -81,6 +86,65 @@ qint64 rendererMiB(qint64 pid)
 {
     return pid > 0 ? qMax(Processes::statusKiB("VmRSS", pid), qint64(0)) / 1024 : 0;
 }
+
+// This process's memory that no file backs: where the engine keeps a page's
+// blobs and storage.
+qint64 ownMiB()
+{
+    return Processes::statusKiB("RssAnon") / 1024;
+}
+
+// The processor time a process has had, in clock ticks; 0 once it is gone.
+qint64 cpuTicks(qint64 pid)
+{
+    QFile stat(u"/proc/%1/stat"_s.arg(pid));
+    if (pid <= 0 || !stat.open(QIODevice::ReadOnly))
+        return 0;
+    // utime and stime, the 14th and 15th fields; the name before may hold spaces.
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    return fields.value(11).toLongLong() + fields.value(12).toLongLong();
+}
+
+// The least nice value among a process's threads.
+int leastNice(qint64 pid)
+{
+    int least = 20;
+    const QStringList threads
+        = QDir(u"/proc/%1/task"_s.arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &thread : threads) {
+        QFile stat(u"/proc/%1/task/%2/stat"_s.arg(pid).arg(thread));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        least = qMin(least, fields.value(16).toInt());
+    }
+    return least;
+}
+
+// The page's console as it reaches the log.
+struct ConsoleLog
+{
+    static inline int messages = 0;
+    static inline qsizetype longest = 0;
+    static inline QStringList dropLines;
+    static inline QtMessageHandler previous = nullptr;
+
+    static void handler(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        if (context.category && qstrcmp(context.category, "js") == 0) {
+            if (text.contains(u"пропущены"_s)) {
+                dropLines.append(text);
+            } else {
+                ++messages;
+                longest = qMax(longest, text.size());
+            }
+            return;
+        }
+        previous(type, context, text);
+    }
+};
 
 // Watches modal dialogs from a timer, which also runs inside their own loops,
 // and answers each one after holdMs by clicking its "ОК", as a user would.
@@ -158,6 +222,9 @@ private slots:
     void initTestCase()
     {
         QVERIFY(course_.writePage(u"work.zip"_s, "PK\x03\x04 not really a zip"));
+        // Sparse: it takes no room on the disk, and reads as zeros at once.
+        QFile big(course_.path() + u"/htm/big.bin"_s);
+        QVERIFY(big.open(QIODevice::WriteOnly) && big.resize(qint64(4) << 30));
         QVERIFY(MainWindow::OpenIn(course_, cwd_));
 
         MainWindow::GiveAnswers();
@@ -398,6 +465,13 @@ private slots:
                u" var b = new Uint8Array(16 << 20); b.fill(1); kept.push(b); } }, 50);"_s;
         QTest::newRow("script objects") << u"var kept = []; setTimeout(function () { for (;;)"
                                            u" kept.push(new Array(100000).fill(1.5)); }, 100);"_s;
+        // Blobs live in the program's own process, not in the renderer.
+        QTest::newRow("sparse file of 4 GB read as a blob")
+            << u"var kept; fetch('big.bin').then(function (r) { return r.blob(); })"
+               u".then(function (b) { kept = b; });"_s;
+        QTest::newRow("blobs")
+            << u"var kept = []; setInterval(function () { for (var i = 0; i < 4; i++) {"
+               u" var b = new Uint8Array(16 << 20); b.fill(1); kept.push(new Blob([b])); } }, 50);"_s;
     }
 
     void growingPage_isStoppedFarBelowTheMachinesMemory()
@@ -405,10 +479,13 @@ private slots:
         QFETCH(QString, script);
         QVERIFY(course_.writePage(MainWindow::BadPage, html(u"<script>%1</script>"_s.arg(script))));
         qint64 peak = 0;
+        const qint64 ownBefore = ownMiB();
         QTimer weigh;
         weigh.setInterval(50);
-        connect(&weigh, &QTimer::timeout, this,
-                [&] { peak = qMax(peak, rendererMiB(View()->page()->renderProcessPid())); });
+        connect(&weigh, &QTimer::timeout, this, [&] {
+            peak = qMax(peak,
+                        rendererMiB(View()->page()->renderProcessPid()) + ownMiB() - ownBefore);
+        });
         weigh.start();
         QSignalSpy reported(TApplication::instance(), &TApplication::ErrorShown);
         const QList<Gui::ModalDialog> reports = Gui::closeModalDialogsDuring(
@@ -427,12 +504,138 @@ private slots:
             QCOMPARE(report.title, TApplication::instance()->Title());
             QVERIFY2(report.text.contains(MainWindow::BadPage), qPrintable(report.text));
         }
-        qInfo("renderer peak %lld MiB; note: %s", peak, qPrintable(noteText()));
+        qInfo("peak of the renderer and the program's growth %lld MiB; note: %s", peak,
+              qPrintable(noteText()));
         QVERIFY2(peak < 3 * 1024, qPrintable(QString::number(peak)));
 
         MainWindow::ClickEntry(GoodEntry);
         QTRY_COMPARE_WITH_TIMEOUT(View()->title(), CourseFolder::title(u"A"_s, u"2"_s),
                                   ClickShowsPageMs);
+    }
+
+    // What a page keeps in the program's own process goes when the page is
+    // left, although its renderer would have shown the next page.
+    void pageStorage_isGivenBackWhenLeft_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::newRow("blobs kept in a global")
+            << u"var kept = []; for (var i = 0; i < 12; i++) { var a = new Uint8Array(50 << 20);"
+               u" a.fill(i + 1); kept.push(new Blob([a])); }"
+               u" setTimeout(function () { document.title = 'made'; }, 500);"_s;
+        QTest::newRow("IndexedDB")
+            << u"var r = indexedDB.open('big', 1);"
+               u" r.onupgradeneeded = function () { r.result.createObjectStore('s'); };"
+               u" r.onsuccess = function () { var db = r.result, n = 0; (function put() {"
+               u" var t = db.transaction('s', 'readwrite'); var a = new Uint8Array(50 << 20);"
+               u" a.fill(n + 1); t.objectStore('s').put(a, n);"
+               u" t.oncomplete = function () { if (++n < 8) put(); else document.title = 'made'; };"
+               u" })(); };"_s;
+    }
+
+    void pageStorage_isGivenBackWhenLeft()
+    {
+        QFETCH(QString, script);
+        QVERIFY(course_.writePage(MainWindow::BadPage, html(u"<script>%1</script>"_s.arg(script))));
+        const qint64 before = Processes::settledKiB([] { return Processes::statusKiB("RssAnon"); });
+        MainWindow::ClickEntry(BadEntry);
+        QTRY_COMPARE_WITH_TIMEOUT(View()->title(), u"made"_s, 30000);
+        // The page did keep hundreds of megabytes here.
+        const qint64 kept = Processes::statusKiB("RssAnon") - before;
+        QVERIFY2(kept > 300 * 1024, qPrintable(QString::number(kept)));
+        QVERIFY(Form1->Browser()->Note() == nullptr);
+
+        MainWindow::ClickEntry(GoodEntry);
+        QTRY_COMPARE_WITH_TIMEOUT(View()->title(), CourseFolder::title(u"A"_s, u"2"_s),
+                                  ClickShowsPageMs);
+        const qint64 after = Processes::settledKiB([] { return Processes::statusKiB("RssAnon"); });
+        qInfo("own memory before %lld KiB, with the page %lld KiB more, after %lld KiB", before,
+              kept, after);
+#if defined(__SANITIZE_ADDRESS__)
+        // The sanitizer holds freed blocks back, up to 256 MB, to catch their
+        // use after free.
+        Q_UNUSED(after)
+#else
+        QVERIFY2(after - before < 100 * 1024, qPrintable(QString::number(after - before)));
+#endif
+    }
+
+    // A page that writes to its console without end leaves a few lines a
+    // period in the log, and the tree as quick as ever.
+    void consoleFlood_isCutShortInTheLog()
+    {
+        QVERIFY(course_.writePage(
+            MainWindow::BadPage,
+            html(u"<script>var n = 0; setInterval(function () { for (var i = 0; i < 2000; i++)"
+                 u" console.error('flood ' + (n++) + ' ' + 'x'.repeat(5000)); }, 0);"
+                 u" document.title = 'flooding';</script>"_s)));
+        ConsoleLog::messages = 0;
+        ConsoleLog::longest = 0;
+        ConsoleLog::dropLines.clear();
+        ConsoleLog::previous = qInstallMessageHandler(&ConsoleLog::handler);
+        const auto restore = qScopeGuard([] { qInstallMessageHandler(ConsoleLog::previous); });
+        QElapsedTimer clock;
+        clock.start();
+        MainWindow::ClickEntry(BadEntry);
+        QTRY_COMPARE_WITH_TIMEOUT(View()->title(), u"flooding"_s, ClickShowsPageMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!ConsoleLog::dropLines.isEmpty(),
+                                 CoursePage::ConsolePeriodMs + 10000);
+        const qint64 periods = clock.elapsed() / CoursePage::ConsolePeriodMs + 1;
+        QVERIFY2(ConsoleLog::messages <= periods * CoursePage::ConsoleMessagesPerPeriod,
+                 qPrintable(QString::number(ConsoleLog::messages)));
+        QVERIFY2(ConsoleLog::longest <= CoursePage::ConsoleMessageChars,
+                 qPrintable(QString::number(ConsoleLog::longest)));
+
+        QElapsedTimer click;
+        click.start();
+        MainWindow::ClickEntry(GoodEntry);
+        QTRY_COMPARE_WITH_TIMEOUT(View()->title(), CourseFolder::title(u"A"_s, u"2"_s),
+                                  ClickShowsPageMs);
+        qInfo("%d messages written, %s; the tree click took %lld ms", ConsoleLog::messages,
+              qPrintable(ConsoleLog::dropLines.constFirst()), click.elapsed());
+    }
+
+    // Workers that spin without end run below the program's priority while
+    // their page is shown, and not at all once it is left.
+    void spinningWorkers_yieldWhileShownAndStopWhenLeft()
+    {
+        QVERIFY(course_.writePage(
+            MainWindow::BadPage,
+            html(
+                u"<script>var started = 0, spin = 'postMessage(1); for (;;) {}';"
+                u" for (var i = 0; i < 8; i++) {"
+                u" var w = new Worker(URL.createObjectURL(new Blob([spin])));"
+                u" w.onmessage = function () { if (++started === 8) document.title = 'spinning'; };"
+                u" }</script>"_s)));
+        MainWindow::ClickEntry(BadEntry);
+        QTRY_COMPARE_WITH_TIMEOUT(View()->title(), u"spinning"_s, ClickShowsPageMs);
+        const qint64 renderer = View()->page()->renderProcessPid();
+        QVERIFY(renderer > 0);
+        QVERIFY2(leastNice(renderer) >= PageLife::RendererNice,
+                 qPrintable(QString::number(leastNice(renderer))));
+        // The student reads the page a while, as its workers take what the
+        // machine leaves them: here, at least half a processor.
+        const qint64 ticksPerSecond = ::sysconf(_SC_CLK_TCK);
+        QElapsedTimer shown;
+        shown.start();
+        const qint64 atShown = cpuTicks(renderer);
+        QTRY_VERIFY_WITH_TIMEOUT(shown.elapsed() >= 1500
+                                     && (cpuTicks(renderer) - atShown) * 2000
+                                         >= ticksPerSecond * shown.elapsed(),
+                                 5000);
+        // The tree stays quick under them.
+        MainWindow::ClickEntry(GoodEntry);
+        QTRY_COMPARE_WITH_TIMEOUT(View()->title(), CourseFolder::title(u"A"_s, u"2"_s),
+                                  ClickShowsPageMs);
+        // A tenth of a processor, where eight workers would take both.
+        QElapsedTimer since;
+        since.start();
+        const qint64 start = cpuTicks(renderer);
+        QVERIFY2(Gui::holdsFor([&] {
+                     return (cpuTicks(renderer) - start) * 1000
+                         <= ticksPerSecond * (since.elapsed() / 10 + 100);
+                 }),
+                 qPrintable(
+                     u"%1 ticks in %2 ms"_s.arg(cpuTicks(renderer) - start).arg(since.elapsed())));
     }
 
 private:
