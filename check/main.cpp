@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -66,6 +67,18 @@ QString help()
            u"не записан.\n"_s;
 }
 
+// A folder named in bytes that are not UTF-8, as archives from Windows leave
+// names, has no QString that names it; the process's own link to it, held
+// open to the end, does.
+QString nameable(const char *argument)
+{
+    const QString name = QFile::decodeName(argument);
+    if (QFile::encodeName(name) == argument)
+        return name;
+    const int folder = ::open(argument, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return folder < 0 ? name : u"/proc/self/fd/%1"_s.arg(folder);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -78,7 +91,7 @@ int main(int argc, char *argv[])
     for (int i = 1; i < argc; ++i) {
         const QString argument = QString::fromLocal8Bit(argv[i]);
         if (optionsEnd || argument == "-"_L1 || !argument.startsWith(u'-')) {
-            operands.append(argument);
+            operands.append(nameable(argv[i]));
         } else if (argument == "--"_L1) {
             optionsEnd = true;
         } else if (argument == "--json"_L1) {

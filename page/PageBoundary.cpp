@@ -113,8 +113,12 @@ void PageBoundary::SetCoursePage(const QString &pagePath)
     // The page is htm/<name> under the course folder.
     QDir folder = QFileInfo(pagePath).absoluteDir();
     folder.cdUp();
+    // The real place of a folder whose name is not UTF-8 has no QString; the
+    // path given (the process's link to its current folder) names it still,
+    // and is followed to it wherever a file is judged.
     const QString canonical = folder.canonicalPath();
-    const QString chosen = canonical.isEmpty() ? QDir::cleanPath(folder.absolutePath()) : canonical;
+    const bool named = !canonical.isEmpty() && RealPlace::Exists(QFile::encodeName(canonical));
+    const QString chosen = named ? canonical : QDir::cleanPath(folder.absolutePath());
     offered_.clear();
     QMutexLocker lock(&folderLock_);
     // The listings the names were matched against are kept while the course is.

@@ -625,6 +625,32 @@ private slots:
         QVERIFY(ReportText(report).endsWith(u"Курс в порядке: всё покажется как задумано.\n"_s));
     }
 
+    // A course unpacked from a Windows archive with its folder's name in
+    // cp866, named to the program in those bytes, as a shell passes them.
+    void courseFolderNamedInAnotherEncoding_isChecked()
+    {
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        QVERIFY(makeCourse(root.path() + u"/course"_s, {}));
+        const QByteArray folder = QFile::encodeName(root.path()) + "/\x8a\xe3\xe0\xe1";
+        QVERIFY(
+            ::rename(QFile::encodeName(root.path() + u"/course"_s).constData(), folder.constData())
+            == 0);
+        QProcess check;
+        check.setWorkingDirectory(root.path());
+        check.start(
+            u"/bin/sh"_s,
+            {u"-c"_s, u"exec \"$0\" --no-load \"$(printf '\\212\\343\\340\\341')\""_s, program()});
+        QVERIFY(check.waitForFinished(60000));
+        // Qt's own removal of the folder cannot name it.
+        QVERIFY(
+            ::rename(folder.constData(), QFile::encodeName(root.path() + u"/course"_s).constData())
+            == 0);
+        const QString out = QString::fromUtf8(check.readAllStandardOutput());
+        QCOMPARE(check.exitCode(), 0);
+        QVERIFY2(out.contains(u"страниц разделов: 8"_s), qPrintable(out));
+    }
+
     // The sample course at the repository's root, through the program itself.
     void sampleCourseIsClean()
     {

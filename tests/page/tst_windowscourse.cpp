@@ -33,6 +33,10 @@
 #include <QWebEngineView>
 #include <cstdio>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <memory>
 
@@ -365,6 +369,34 @@ private slots:
         QFETCH(QString, expected);
         QVERIFY(showProbe(body, script));
         QTRY_COMPARE_WITH_TIMEOUT(View()->title(), expected, 15000);
+    }
+
+    // A course unpacked from a Windows archive whose own folder's name came
+    // out in cp866 bytes: the program started there shows its pages.
+    void courseFolderNamedInAnotherEncoding_showsItsPages()
+    {
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        const QByteArray folder = QFile::encodeName(root.path()) + "/\x8a\xe3\xe0\xe1";
+        const QByteArray file = folder + "/htm/1.htm";
+        const QByteArray text = page(u"B:1"_s, u"B:1"_s).toUtf8();
+        QVERIFY(::mkdir(folder.constData(), 0755) == 0);
+        QVERIFY(::mkdir((folder + "/htm").constData(), 0755) == 0);
+        const int descriptor = ::open(file.constData(), O_WRONLY | O_CREAT, 0644);
+        QVERIFY(descriptor >= 0);
+        QVERIFY(::write(descriptor, text.constData(), text.size()) == text.size());
+        ::close(descriptor);
+        QVERIFY(::chdir(folder.constData()) == 0);
+        const bool shown = MainWindow::ClickEntryAndWait(FirstLabEntry);
+        const QString title = View()->title();
+        QVERIFY(QDir::setCurrent(course_.path()));
+        // Qt's own removal of the folder cannot name it.
+        ::unlink(file.constData());
+        ::rmdir((folder + "/htm").constData());
+        ::rmdir(folder.constData());
+        QVERIFY(shown);
+        QCOMPARE(title, u"B:1"_s);
+        QVERIFY(Form1->Browser()->Note() == nullptr);
     }
 
     // Text set in the fonts of Windows keeps its widths: tables and columns
