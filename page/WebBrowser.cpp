@@ -351,6 +351,12 @@ bool TWebBrowser::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == window_ && event->type() == QEvent::Show && life_ && OnScreen(window_))
         windowBack();
+    // A box the page brought while the main window was up does not stay over
+    // the test window: it goes with the window and is told again on its return.
+    if (watched == window_ && event->type() == QEvent::Hide && downloadBox_) {
+        heldRefusal_ = downloadBox_->text();
+        downloadBox_->close();
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -239,6 +239,19 @@ private slots:
 
     void init() { QVERIFY(MainWindow::ClickEntryAndWait(GoodEntry)); }
 
+    // A row that failed half-way leaves no box and no test window to the next.
+    void cleanup()
+    {
+        if (!QTest::currentTestFailed())
+            return;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *dialog = qobject_cast<QDialog *>(widget); dialog && dialog->isVisible())
+                dialog->reject();
+        }
+        if (Form3 && Form3->isVisible())
+            LeaveTest();
+    }
+
     // The page's own dialog waits for the student as long as the student
     // likes, longer than PageLife's limit for a silent page; then the page
     // goes on. Clicks on the page and on the tree meanwhile change nothing.
@@ -346,7 +359,9 @@ private slots:
         QVERIFY(course_.writePage(MainWindow::BadPage, html(body)));
         DialogAnswerer answerer(holdMs);
         MainWindow::ClickEntry(BadEntry);
-        QTRY_VERIFY_WITH_TIMEOUT(Form1->Browser()->Note() != nullptr, 30000);
+        // A renderer below the program's priority asks more slowly on a busy
+        // machine, and far more slowly under the sanitizers.
+        QTRY_VERIFY_WITH_TIMEOUT(Form1->Browser()->Note() != nullptr, 30 * Gui::QuietPeriodMs);
         QVERIFY2(noteText().contains(u"остановлена"_s), qPrintable(noteText()));
         QVERIFY2(answerer.Seen() <= 6, qPrintable(QString::number(answerer.Seen())));
         QCOMPARE(answerer.MostOpenAtOnce() <= 1, true);
