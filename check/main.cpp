@@ -4,6 +4,7 @@
 #include "CourseCheck.h"
 #include "DesktopEntry.h"
 #include "PageLoad.h"
+#include "WindowsNames.h"
 
 #include <QApplication>
 #include <QDir>
@@ -70,6 +71,16 @@ QString help()
 // A folder named in bytes that are not UTF-8, as archives from Windows leave
 // names, has no QString that names it; the process's own link to it, held
 // open to the end, does.
+// The name of a path whose last name is not UTF-8, in the form its author
+// gave it (WindowsNames says which).
+QString shownName(const QByteArray &path)
+{
+    const qsizetype slash = path.lastIndexOf('/', path.endsWith('/') ? path.size() - 2 : -1);
+    const QByteArray last = path.mid(slash + 1);
+    return QFile::decodeName(path.left(slash + 1))
+        + WindowsNames::Forms(last).value(0, QFile::decodeName(last));
+}
+
 QString nameable(const char *argument)
 {
     const QString name = QFile::decodeName(argument);
@@ -88,10 +99,13 @@ int main(int argc, char *argv[])
     bool json = false, makeEntry = false, wantHelp = false, wantVersion = false;
     bool load = true, optionsEnd = false;
     QStringList operands;
+    QByteArray folderArgument; // as the shell gave it
     for (int i = 1; i < argc; ++i) {
         const QString argument = QString::fromLocal8Bit(argv[i]);
         if (optionsEnd || argument == "-"_L1 || !argument.startsWith(u'-')) {
             operands.append(nameable(argv[i]));
+            if (operands.size() == 1)
+                folderArgument = argv[i];
         } else if (argument == "--"_L1) {
             optionsEnd = true;
         } else if (argument == "--json"_L1) {
@@ -129,6 +143,10 @@ int main(int argc, char *argv[])
 
     const QString folder = operands.isEmpty() ? u"."_s : operands.first();
     CourseReport report = CheckCourse(folder);
+    // Named by the process's own link, the folder is shown to the teacher as
+    // its author named it.
+    if (folder.startsWith(u"/proc/self/fd/"_s))
+        report.folder = shownName(folderArgument);
     const bool anyScripts = std::any_of(report.pages.begin(), report.pages.end(),
                                         [](const PageReport &page) { return page.hasScripts; });
     if (load && anyScripts && report.Status() != 2) {

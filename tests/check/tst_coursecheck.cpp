@@ -649,6 +649,8 @@ private slots:
         const QString out = QString::fromUtf8(check.readAllStandardOutput());
         QCOMPARE(check.exitCode(), 0);
         QVERIFY2(out.contains(u"страниц разделов: 8"_s), qPrintable(out));
+        // Shown to the teacher as its author named it.
+        QVERIFY2(out.startsWith(u"Проверка курса в папке Курс\n"_s), qPrintable(out));
     }
 
     // The sample course at the repository's root, through the program itself.
