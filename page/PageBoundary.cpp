@@ -5,6 +5,7 @@
 #include "PageNotes.h"
 #include "RealPlace.h"
 #include "UserPress.h"
+#include "ViewInput.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -76,12 +77,7 @@ PageBoundary::PageBoundary(QWebEngineProfile *profile, QWebEngineView *view)
     , view_(view)
 {
     Guard(profile);
-
-    view_->installEventFilter(this);
-    for (QObject *child : view_->children()) {
-        if (child->isWidgetType())
-            child->installEventFilter(this);
-    }
+    WatchViewInput(view_, this);
 }
 
 void PageBoundary::Guard(QWebEngineProfile *profile)
@@ -270,17 +266,8 @@ bool PageBoundary::AcceptNavigation(const QUrl &url, QWebEnginePage::NavigationT
     return false;
 }
 
-bool PageBoundary::eventFilter(QObject *watched, QEvent *event)
+bool PageBoundary::eventFilter(QObject *, QEvent *event)
 {
-    // The view draws the page in a child widget it makes when a page needs one.
-    if (watched == view_) {
-        if (event->type() == QEvent::ChildAdded) {
-            QObject *child = static_cast<QChildEvent *>(event)->child();
-            if (child->isWidgetType())
-                child->installEventFilter(this);
-        }
-        return false;
-    }
     // Only what the window system delivers is the user's; nothing a page does
     // reaches the program as an input event.
     if (!event->spontaneous())

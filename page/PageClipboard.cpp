@@ -1,5 +1,7 @@
 #include "PageClipboard.h"
 
+#include "ViewInput.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -25,11 +27,7 @@ PageClipboard::PageClipboard(QWebEngineView *view)
     : QObject(view)
     , view_(view)
 {
-    view_->installEventFilter(this);
-    for (QObject *child : view_->children()) {
-        if (child->isWidgetType())
-            child->installEventFilter(this);
-    }
+    WatchViewInput(view_, this);
     QClipboard *clipboard = QApplication::clipboard();
     connect(clipboard, &QClipboard::dataChanged, this, &PageClipboard::changed);
     kept_ = std::make_unique<QMimeData>();
@@ -43,16 +41,8 @@ PageClipboard::PageClipboard(QWebEngineView *view)
 
 PageClipboard::~PageClipboard() = default;
 
-bool PageClipboard::eventFilter(QObject *watched, QEvent *event)
+bool PageClipboard::eventFilter(QObject *, QEvent *event)
 {
-    if (watched == view_) {
-        if (event->type() == QEvent::ChildAdded) {
-            QObject *child = static_cast<QChildEvent *>(event)->child();
-            if (child->isWidgetType())
-                child->installEventFilter(this);
-        }
-        return false;
-    }
     if (event->type() == QEvent::KeyPress && event->spontaneous()) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Cut))

@@ -1,5 +1,7 @@
 #include "PageZoom.h"
 
+#include "ViewInput.h"
+
 #include <QAction>
 #include <QChildEvent>
 #include <QWebEngineView>
@@ -44,11 +46,7 @@ PageZoom::PageZoom(QWebEngineView *view, QWidget *scope)
     connect(zoomOut_, &QAction::triggered, this, [this] { setPercent(StepBelow(percent_)); });
     connect(reset_, &QAction::triggered, this, [this] { setPercent(100); });
 
-    // The view draws each page in a child widget of its own, made anew for
-    // every page object, and that child takes the wheel.
-    view_->installEventFilter(this);
-    for (QObject *child : view_->children())
-        watchChild(child);
+    WatchViewInput(view_, this);
 }
 
 void PageZoom::SetPage(QWebEnginePage *page)
@@ -78,17 +76,9 @@ void PageZoom::setPercent(int percent)
         page_->setZoomFactor(Factor());
 }
 
-void PageZoom::watchChild(QObject *child)
+bool PageZoom::eventFilter(QObject *, QEvent *event)
 {
-    if (child->isWidgetType())
-        child->installEventFilter(this);
-}
-
-bool PageZoom::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == view_ && event->type() == QEvent::ChildAdded)
-        watchChild(static_cast<QChildEvent *>(event)->child());
-    else if (watched != view_ && event->type() == QEvent::Wheel)
+    if (event->type() == QEvent::Wheel)
         return wheel(static_cast<QWheelEvent *>(event));
     return false;
 }

@@ -52,7 +52,6 @@ private:
     static int StepBelow(int percent);
 
     void setPercent(int percent);
-    void watchChild(QObject *child);
     bool wheel(QWheelEvent *event);
 
     QWebEngineView *view_;
