@@ -7,6 +7,7 @@
 #include "RealPlace.h"
 #include "ScriptScan.h"
 #include "Sections.h"
+#include "SymbolFonts.h"
 #include "WindowsNames.h"
 
 #include <QDir>
@@ -30,6 +31,46 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The symbol fonts a page sets text in, by <font face>, a style attribute
+// (Word's mso-symbol-font-family too) or a style sheet in the page.
+struct SymbolFontUse
+{
+    QStringList names;
+    int line = 0;
+
+    void Read(const HtmlTag &tag)
+    {
+        if (tag.name == "font"_L1)
+            add(tag.Value(u"face").section(u',', 0, 0), tag.line);
+        if (tag.Has(u"style"))
+            readCss(tag.Value(u"style"), tag.line);
+        if (tag.name == "style"_L1)
+            readCss(tag.content, tag.contentLine);
+    }
+
+private:
+    void readCss(const QString &css, int at)
+    {
+        static const QRegularExpression family(
+            uR"((?:^|[;{\s])(?:mso-symbol-)?font-family\s*:\s*("[^"]*"|'[^']*'|[^;},]*))"_s,
+            QRegularExpression::CaseInsensitiveOption);
+        for (const QRegularExpressionMatch &match : family.globalMatch(css))
+            add(match.captured(1), at);
+    }
+
+    void add(const QString &family, int at)
+    {
+        if (SymbolFonts::Named(family) == SymbolFonts::Font::None)
+            return;
+        QString name = family.trimmed();
+        name.remove(u'"').remove(u'\'');
+        if (names.isEmpty())
+            line = at;
+        if (!names.contains(name, Qt::CaseInsensitive))
+            names.append(name);
+    }
+};
 
 using Severity = Finding::Severity;
 
@@ -391,7 +432,10 @@ void Checker::checkPage(PageReport &page)
     // An ActiveX object stands for all inside it: its parameters and the
     // <embed> other browsers were given instead show the same thing.
     QList<qsizetype> objects; // finding index of each open <object>, or -1
+    SymbolFontUse symbolFonts;
     for (const HtmlTag &tag : tags) {
+        if (!tag.closing)
+            symbolFonts.Read(tag);
         const QString &name = tag.name;
         if (tag.closing) {
             if (name == "object"_L1 && !objects.isEmpty())
@@ -519,6 +563,11 @@ void Checker::checkPage(PageReport &page)
             checkRef(page, {RefKind::Picture, tag.Value(u"background"), tag.line});
     }
 
+    if (!symbolFonts.names.isEmpty())
+        add(page, Severity::Notice, u"symbol-font"_s,
+            u"текст набран шрифтом %1: программа покажет вместо букв знаки этого шрифта "
+            u"(α, ≤, →, ✔), как их видел автор"_s.arg(symbolFonts.names.join(u", "_s)),
+            symbolFonts.line, symbolFonts.names.first());
     page.hasScripts = !scripts_.isEmpty();
     // Scripts: once per kind and page, at its first place.
     const QList<ScriptHit> hits = ScanScripts(scripts_);

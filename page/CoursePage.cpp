@@ -3,6 +3,7 @@
 #include "OnScreen.h"
 #include "PageBoundary.h"
 #include "PageNotes.h"
+#include "SymbolText.h"
 #include "UnshownContent.h"
 
 #include <QAction>
@@ -61,6 +62,7 @@ CoursePage::CoursePage(QWebEngineProfile *profile, PageBoundary *boundary, QObje
     consoleDropLine_.setSingleShot(true);
     connect(&consoleDropLine_, &QTimer::timeout, this, &CoursePage::logDroppedMessages);
     scripts().insert(UnshownContent::Script());
+    scripts().insert(SymbolText::Script());
     connect(this, &QWebEnginePage::loadStarted, this, [this] { leavingForChosen_ = false; });
     connect(this, &QWebEnginePage::loadFinished, this, [this] { leavingForChosen_ = false; });
     // Left unanswered, the request goes on to createWindow, which counts it.

@@ -23,6 +23,8 @@ packages=(
     qt6-webengine-dev libqt6webenginecore6-bin qt6-translations-l10n
     libjpeg62-turbo-dev libxcb1-dev libfontconfig-dev
     fonts-liberation2 fonts-dejavu-core
+    # draws what the symbol fonts of Windows courses stood for
+    fonts-symbola
     # reads back the text of a page printed to PDF
     poppler-utils
     # packaging and its checks

@@ -312,6 +312,26 @@ private slots:
             << u"  ! строка 3: «C:\\Kurs\\htm\\1.htm» указывает на диск Windows: программа "
                u"покажет файл курса htm/1.htm"_s
             << true << 0;
+        // Text in the symbol fonts of Windows: the viewer shows what the font drew.
+        QTest::newRow("Word's symbol in Symbol")
+            << Files{{u"htm/3.htm"_s,
+                      page(u"<span style='font-family:Symbol;mso-char-type:symbol;"
+                           u"mso-symbol-font-family:Symbol'>&#61603;</span>"_s)}}
+            << u"htm/3.htm"_s << u"symbol-font"_s
+            << u"  ! строка 3: текст набран шрифтом Symbol: программа покажет вместо букв знаки "
+               u"этого шрифта (α, ≤, →, ✔), как их видел автор"_s
+            << true << 0;
+        QTest::newRow("bullets in Wingdings by a style sheet and <font face>")
+            << Files{{u"htm/3.htm"_s,
+                      page(u"<style>li.arrow { font-family: \"Wingdings 3\", serif }</style>"
+                           u"<font face=Webdings>a</font>"_s)}}
+            << u"htm/3.htm"_s << u"symbol-font"_s
+            << u"  ! строка 3: текст набран шрифтом Wingdings 3, Webdings: программа покажет "
+               u"вместо букв знаки этого шрифта (α, ≤, →, ✔), как их видел автор"_s
+            << true << 0;
+        QTest::newRow("a font only named like one")
+            << Files{{u"htm/3.htm"_s, page(u"<font face=\"Symbolic Sans\">a</font>"_s)}}
+            << u"htm/3.htm"_s << u"symbol-font"_s << QString() << false << 0;
         QTest::newRow("link from the root of a CD")
             << Files{{u"htm/3.htm"_s, page(u"<a href=\"/HTM/2.htm\">"_s)}} << u"htm/3.htm"_s
             << u"disk-root-path"_s

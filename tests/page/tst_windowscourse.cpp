@@ -26,6 +26,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QWebEngineFindTextResult>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
@@ -216,6 +217,13 @@ public:
         return QDir().mkpath(QFileInfo(file).absolutePath())
             && file.open(QIODevice::WriteOnly | QIODevice::Truncate)
             && file.write(content.toUtf8()) >= 0;
+    }
+
+    bool writeBytes(const QString &relative, const QByteArray &content) const
+    {
+        QFile file(this->file(relative));
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            && file.write(content) == content.size();
     }
 
     // Gives a file a name in bytes of another encoding, which no QString holds.
@@ -748,6 +756,44 @@ private slots:
     }
 
     // Where the engine cannot show something, a note in its place says what.
+    // A page as Word's "Save as Web Page" leaves it, in windows-1251: Greek
+    // letters, signs and bullets typed in the symbol fonts. What the student
+    // reads, copies, finds and hears is what the author saw.
+    void symbolFonts_showTheCharactersTheyDrew()
+    {
+        const QByteArray page =
+            "<html><head><meta http-equiv=Content-Type content=\"text/html; charset=windows-1251\">"
+            "<title>symbols</title><style>.sym { font-family: Wingdings }</style></head><body>"
+            "<p id=greek><span style='font-family:Symbol'>a b p W D S</span></p>"
+            "<p id=less><span lang=RU>\xcf\xe0\xec\xff\xf2\xfc </span><span "
+            "style='font-family:Symbol;mso-ascii-font-family:\"Times New Roman\";"
+            "mso-char-type:symbol;mso-symbol-font-family:Symbol'><span "
+            "style='mso-char-type:symbol;mso-symbol-font-family:Symbol'>\xa3</span></span>"
+            " 32 \xc3\xc1</p>"
+            "<p id=bullets><span style='font-family:Wingdings;mso-fareast-font-family:Wingdings'>"
+            "\xd8\xfc\xa7v</span></p>"
+            "<p id=face><font face=\"Symbol\">\xae</font></p>"
+            "<p id=sheet><span class=sym>\xfc</span></p>"
+            "<p id=private><span style='font-family:Symbol'>&#61537;</span></p>"
+            "<p id=plain>\xd8\xfc</p>"
+            "<p id=later></p><script>setTimeout(function () {"
+            " document.getElementById('later').innerHTML ="
+            " \"<font face=Wingdings>\xe8</font>\"; }, 0);</script>"
+            "</body></html>";
+        QVERIFY(course_.writeBytes(u"HTM/4.htm"_s, page));
+        QVERIFY(MainWindow::ClickEntryAndWait(AnotEntry));
+        QVERIFY(MainWindow::ClickEntryAndWait(ProbeEntry));
+        const QString read = uR"(['greek', 'less', 'bullets', 'face', 'sheet', 'private', 'plain',
+                                  'later'].map(id => document.getElementById(id).innerText).join('|'))"_s;
+        QTRY_COMPARE_WITH_TIMEOUT(runScript(read).toString(),
+                                  u"α β π Ω Δ Σ|Память ≤ 32 ГБ|⮚✔▪❖|→|✔|α|Шь|🡺"_s, 10000);
+        // Find in page meets the characters, not the letters they were typed as.
+        QSignalSpy found(View()->page(), &QWebEnginePage::findTextFinished);
+        View()->page()->findText(u"≤ 32"_s);
+        QVERIFY(found.wait(10000));
+        QCOMPARE(found.first().first().value<QWebEngineFindTextResult>().numberOfMatches(), 1);
+    }
+
     void unshownContent_saysWhatItIs_data()
     {
         QTest::addColumn<QString>("body");
