@@ -9,6 +9,7 @@
 int main(int argc, char *argv[])
 {
     PrepareWebEngineEnvironment(TWebBrowser::EngineSwitches());
+    TWebBrowser::RegisterEngineSchemes();
     PrepareDisplayPlatform();
     // Lets a Wayland desktop match the windows to the menu entry, as
     // WM_CLASS does on X11.

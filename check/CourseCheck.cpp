@@ -1,6 +1,7 @@
 #include "CourseCheck.h"
 
 #include "CourseNames.h"
+#include "ExplorerScripts.h"
 #include "HtmlScanner.h"
 #include "PageText.h"
 #include "ProgramFiles.h"
@@ -220,6 +221,7 @@ private:
     void add(PageReport &page, Finding finding);
     // Content the view cannot show, named alike wherever a page refers to it.
     void addFlash(PageReport &page, const Ref &ref, const QString &file);
+    void checkVml(PageReport &page, const QString &text);
     void addMetafile(PageReport &page, const Ref &ref, const QString &file);
     void add(PageReport &page, Severity severity, const QString &kind, const QString &text,
              int line = 0, const QString &target = {}, const QString &file = {})
@@ -552,7 +554,8 @@ void Checker::checkPage(PageReport &page)
         } else if (name == "bgsound"_L1) {
             problem(u"bgsound"_s, tag.Value(u"src"),
                     u"фоновый звук «%1» (bgsound) не прозвучит: так умел только Internet "
-                    u"Explorer"_s.arg(tag.Value(u"src")));
+                    u"Explorer; на странице будет заметка со ссылкой на файл"_s.arg(
+                        tag.Value(u"src")));
         }
         if (name == "style"_L1)
             checkStyle(page, tag.content, tag.contentLine, {});
@@ -563,6 +566,7 @@ void Checker::checkPage(PageReport &page)
             checkRef(page, {RefKind::Picture, tag.Value(u"background"), tag.line});
     }
 
+    checkVml(page, text.text);
     if (!symbolFonts.names.isEmpty())
         add(page, Severity::Notice, u"symbol-font"_s,
             u"текст набран шрифтом %1: программа покажет вместо букв знаки этого шрифта "
@@ -572,7 +576,21 @@ void Checker::checkPage(PageReport &page)
     // Scripts: once per kind and page, at its first place.
     const QList<ScriptHit> hits = ScanScripts(scripts_);
     const bool standardPath = HasStandardPath(scripts_);
+    const auto explorerAlone = std::find_if(scripts_.cbegin(), scripts_.cend(),
+                                            [](const ScriptSource &source) {
+                                                return ExplorerScripts::WrittenForExplorerAlone(
+                                                    source.text);
+                                            });
+    if (explorerAlone != scripts_.cend()) {
+        Finding finding{Severity::Notice, u"ie-script"_s, explorerAlone->firstLine, {}, {},
+                        u"сценарий написан только для Internet Explorer (attachEvent, "
+                        u"document.all): программа выполнит его так, как Internet Explorer"_s};
+        finding.where = explorerAlone->file;
+        add(page, std::move(finding));
+    }
     for (const ScriptHit &hit : hits) {
+        if (hit.what == "document.all"_L1 && explorerAlone != scripts_.cend())
+            continue;
         Finding finding;
         finding.line = hit.line;
         finding.where = hit.file;
@@ -841,6 +859,37 @@ void Checker::resolved(PageReport &page, const Ref &ref, const CourseNames::Foun
     case RefKind::Style:
         readStyleSheet(page, found.relative);
         break;
+    }
+}
+
+// Word's "rely on VML" keeps a drawing only in a comment for Internet
+// Explorer; the viewer shows the drawing's picture where the engine can.
+void Checker::checkVml(PageReport &page, const QString &text)
+{
+    static const QRegularExpression drawing(
+        uR"re(<!--\[if gte vml 1\]>(.*?)<!\[endif\]-->(\s*<!\[if !vml\]>)?)re"_s,
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression source(
+        uR"re(<v:imagedata\b[^>]*?\ssrc\s*=\s*(?:"([^"]*)"|'([^']*)'|([^\s>]+)))re"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    for (const QRegularExpressionMatch &match : drawing.globalMatch(text)) {
+        if (match.capturedLength(2) > 0)
+            continue; // a picture for other browsers follows
+        const int line = int(text.left(match.capturedStart()).count(u'\n')) + 1;
+        const QRegularExpressionMatch picture = source.match(match.captured(1));
+        const QString src = picture.captured(1) + picture.captured(2) + picture.captured(3);
+        static const QStringList shown{u"png"_s, u"gif"_s, u"jpg"_s, u"jpeg"_s, u"bmp"_s};
+        if (shown.contains(QFileInfo(src).suffix().toLower()))
+            add(page, Severity::Notice, u"vml"_s,
+                u"рисунок сохранён только в формате VML, который показывал лишь Internet "
+                u"Explorer: программа покажет его картинку «%1»"_s.arg(src),
+                line, src);
+        else
+            add(page, Severity::Problem, u"vml"_s,
+                u"рисунок сохранён только в формате VML, который показывал лишь Internet "
+                u"Explorer: программа его не покажет, на его месте будет заметка; сохраните "
+                u"страницу из Word без «Использовать VML»"_s,
+                line, src);
     }
 }
 

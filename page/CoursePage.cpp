@@ -1,5 +1,7 @@
 #include "CoursePage.h"
 
+#include "IeCompatibility.h"
+#include "ModalPageDialog.h"
 #include "OnScreen.h"
 #include "PageBoundary.h"
 #include "PageNotes.h"
@@ -7,6 +9,7 @@
 #include "UnshownContent.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -17,6 +20,7 @@
 #include <QTimer>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineScriptCollection>
+#include <QWebEngineUrlRequestJob>
 #include <QWebEngineView>
 
 #include <utility>
@@ -61,6 +65,7 @@ CoursePage::CoursePage(QWebEngineProfile *profile, PageBoundary *boundary, QObje
     nameActions(*this);
     consoleDropLine_.setSingleShot(true);
     connect(&consoleDropLine_, &QTimer::timeout, this, &CoursePage::logDroppedMessages);
+    scripts().insert(IeCompatibility::Script());
     scripts().insert(UnshownContent::Script());
     scripts().insert(SymbolText::Script());
     connect(this, &QWebEnginePage::loadStarted, this, [this] { leavingForChosen_ = false; });
@@ -109,6 +114,11 @@ void CoursePage::LoadChosen(const QUrl &url)
 void CoursePage::Retire()
 {
     retired_ = true;
+    if (dialog_ && modalPage_) {
+        dialog_->reject();
+        deleteLater();
+        return;
+    }
     if (dialog_) {
         dialog_->reject();
         return; // runDialog deletes the object once the dialog has returned
@@ -197,6 +207,42 @@ bool CoursePage::javaScriptPrompt(const QUrl &, const QString &msg, const QStrin
         return false;
     *result = dialog.textValue();
     return true;
+}
+
+void CoursePage::ShowModalPage(const QString &request, QWebEngineUrlRequestJob *job)
+{
+    emit Asked();
+    QWidget *window = dialogParent();
+    if (retired_ || dialog_ || !OnScreen(window)) {
+        heldBack_ = !retired_ && !dialog_;
+        job->fail(QWebEngineUrlRequestJob::RequestDenied);
+        return;
+    }
+    auto *dialog = new ModalPageDialog(profile(), boundary_, request, window);
+    if (!dialog->IsValid()) {
+        delete dialog;
+        job->fail(QWebEngineUrlRequestJob::UrlInvalid);
+        return;
+    }
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog_ = dialog;
+    modalPage_ = true;
+    emit DialogOpened();
+    // The engine ends the request when the opener goes; the dialog goes too.
+    connect(job, &QObject::destroyed, dialog, &QDialog::reject);
+    connect(dialog, &QDialog::finished, this,
+            [this, dialog, answer = QPointer<QWebEngineUrlRequestJob>(job)] {
+                dialog_ = nullptr;
+                modalPage_ = false;
+                emit DialogClosed();
+                if (!answer)
+                    return;
+                auto *body = new QBuffer(answer);
+                body->setData(dialog->ReturnValue().toUtf8());
+                answer->reply("application/json", body);
+            });
+    dialog->open();
 }
 
 bool CoursePage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)

@@ -7,6 +7,7 @@
 
 class PageBoundary;
 class QDialog;
+class QWebEngineUrlRequestJob;
 
 // The page object the page area loads course pages into. It lasts while its
 // renderer stays healthy; a page that hangs or kills its renderer gets a new
@@ -44,6 +45,10 @@ public:
     // asking first (beforeunload): the tree has moved on already, and a
     // cancel would leave the tree and the page disagreeing.
     void LoadChosen(const QUrl &url);
+
+    // A page the course opened with showModalDialog, in a dialog over the
+    // window; job, the page's waiting request, gets its returnValue.
+    void ShowModalPage(const QString &request, QWebEngineUrlRequestJob *job);
 
     // Closes the page's open dialog, if any, as if the student had cancelled it.
     void CloseDialog();
@@ -83,6 +88,7 @@ private:
     QPointer<QDialog> dialog_;
     bool retired_ = false;
     bool heldBack_ = false;
+    bool modalPage_ = false; // dialog_ is a page's showModalDialog, open beside the engine
     bool leavingForChosen_ = false; // until the chosen page's loading starts
 
     // The page's console messages written to the log in the current period,

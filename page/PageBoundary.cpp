@@ -1,6 +1,7 @@
 #include "PageBoundary.h"
 
 #include "CourseNames.h"
+#include "ModalPageHandler.h"
 #include "PageAttachments.h"
 #include "PageNotes.h"
 #include "RealPlace.h"
@@ -75,6 +76,7 @@ QByteArray PageBoundary::ChromiumSwitches()
 PageBoundary::PageBoundary(QWebEngineProfile *profile, QWebEngineView *view)
     : QWebEngineUrlRequestInterceptor(view)
     , view_(view)
+    , modalPages_(new ModalPageHandler(view, this))
 {
     Guard(profile);
     WatchViewInput(view_, this);
@@ -102,6 +104,8 @@ void PageBoundary::Guard(QWebEngineProfile *profile)
     settings->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowAllUnknownUrlSchemes);
     profile->setUrlRequestInterceptor(this);
     profile->scripts()->insert(UserPress::Script());
+    if (ModalPageHandler::IsRegistered())
+        profile->installUrlSchemeHandler(ModalPageHandler::Scheme(), modalPages_);
 }
 
 void PageBoundary::SetCoursePage(const QString &pagePath)
@@ -220,6 +224,9 @@ void PageBoundary::interceptRequest(QWebEngineUrlRequestInfo &info)
             return; // not there: the engine says so
     } else if (isOwnScheme(scheme)) {
         return;
+    } else if (scheme == QLatin1StringView(ModalPageHandler::Scheme())
+               && info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeXhr) {
+        return; // a page's showModalDialog, waiting
     }
     qCDebug(lcBoundary) << "refused request" << info.resourceType() << url.toDisplayString();
     info.block(true);

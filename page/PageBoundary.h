@@ -11,6 +11,8 @@
 #include <QWebEnginePage>
 #include <QWebEngineUrlRequestInterceptor>
 
+class ModalPageHandler;
+
 #include <memory>
 #include <utility>
 
@@ -135,6 +137,7 @@ private:
     void openFile(const QUrl &url);
 
     QWebEngineView *view_;
+    ModalPageHandler *modalPages_;
     mutable QMutex folderLock_;                // the engine may ask from a thread of its own
     QString folder_;                           // canonical; empty until a page is chosen
     QByteArray realFolder_;                    // the same on the disk's own bytes

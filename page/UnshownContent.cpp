@@ -175,13 +175,75 @@ function scan() {
     }
 }
 
+// Where a note goes for what the page keeps out of its body: the body's start.
+function bodyStart() {
+    if (!document.body) return null;
+    if (!document.body.firstChild) document.body.appendChild(document.createTextNode(''));
+    return document.body.firstChild;
+}
+
+// Word's "rely on VML" leaves a drawing only inside a comment for Internet
+// Explorer; its picture, where the drawing has one the engine shows, is put
+// in the page, and otherwise a note says what is missing.
+var vmlSeen = new WeakSet();
+function vml() {
+    var walker = document.createTreeWalker(document.body || document.documentElement,
+                                           NodeFilter.SHOW_COMMENT);
+    var comments = [];
+    for (var node = walker.nextNode(); node; node = walker.nextNode()) {
+        if (!vmlSeen.has(node) && /^\s*\[if gte vml 1\]/i.test(node.data)) comments.push(node);
+    }
+    comments.forEach(function (comment) {
+        vmlSeen.add(comment);
+        var next = comment.nextSibling;
+        while (next && next.nodeType === Node.TEXT_NODE && !next.data.trim()) next = next.nextSibling;
+        if (next && next.nodeType === Node.COMMENT_NODE && /^\s*\[if !vml\]/i.test(next.data)) return;
+        var source = /<v:imagedata\b[^>]*?\ssrc\s*=\s*(?:"([^"]*)"|'([^']*)'|([^\s>]+))/i
+            .exec(comment.data);
+        var src = source ? source[1] || source[2] || source[3] || '' : '';
+        var place = document.createElement('span');
+        comment.parentNode.insertBefore(place, comment.nextSibling);
+        if (src && ['png', 'gif', 'jpg', 'jpeg', 'bmp'].indexOf(suffix(src)) >= 0) {
+            var picture = document.createElement('img');
+            picture.src = absolute(src);
+            var title = /\bo:title\s*=\s*"([^"]*)"/i.exec(comment.data);
+            picture.alt = title && title[1] ? title[1] : 'Рисунок';
+            var style = /<v:shape\b[^>]*?\sstyle\s*=\s*'([^']*)'/i.exec(comment.data);
+            var width = style && /(?:^|;)\s*width\s*:\s*([\d.]+(?:pt|px|in|cm|mm))/i.exec(style[1]);
+            var height = style && /(?:^|;)\s*height\s*:\s*([\d.]+(?:pt|px|in|cm|mm))/i.exec(style[1]);
+            if (width) picture.style.width = width[1];
+            if (height) picture.style.height = height[1];
+            place.appendChild(picture);
+            return;
+        }
+        note(place, 'Рисунок VML' + (src ? ' «' + fileName(src) + '».' : '.'),
+            'Рисунок сохранён только в формате VML, который показывал лишь Internet Explorer; ' +
+            'эта программа его не показывает.', src);
+    });
+}
+
+// IE's background sound: nothing plays by itself here.
+function sounds() {
+    var found = document.querySelectorAll('bgsound:not([data-talverin-unshown])');
+    for (var i = 0; i < found.length; ++i) {
+        var src = found[i].getAttribute('src') || '';
+        var before = document.body && document.body.contains(found[i]) ? found[i] : bodyStart();
+        if (!before) continue;
+        note(found[i], 'Фоновый звук' + (src ? ' «' + fileName(src) + '».' : '.'),
+            'Его включал сам только Internet Explorer; эта программа не играет звуки страниц ' +
+            'без спроса.', src, before);
+    }
+}
+
 if (!document.documentElement) return;
 scan();
+vml();
+sounds();
 var pending = false;
 new MutationObserver(function () {
     if (pending) return;
     pending = true;
-    setTimeout(function () { pending = false; scan(); }, 0);
+    setTimeout(function () { pending = false; scan(); vml(); sounds(); }, 0);
 }).observe(document.documentElement, {childList: true, subtree: true});
 })())JS"_s;
 

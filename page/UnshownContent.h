@@ -3,7 +3,8 @@
 class QWebEngineScript;
 
 // Content of Windows courses the engine cannot show: Flash, ActiveX objects,
-// pictures in WMF/EMF, VBScript, and videos or sounds in <embed>/<object> in a
+// pictures in WMF/EMF, VBScript, drawings Word saved only as VML, background
+// sounds (<bgsound>), and videos or sounds in <embed>/<object> in a
 // format it cannot play. Where a page has one, a script of the program's own,
 // in its own world, puts a short quiet note in its place saying what it is and
 // why it is not shown, with a link that opens the file in the desktop's

@@ -3,6 +3,7 @@
 #include "CoursePage.h"
 #include "FindBar.h"
 #include "OnScreen.h"
+#include "ModalPageHandler.h"
 #include "PageBoundary.h"
 #include "PageClipboard.h"
 #include "PageKeys.h"
@@ -158,6 +159,11 @@ TWebBrowser::TWebBrowser(QWidget *parent)
 QByteArray TWebBrowser::EngineSwitches()
 {
     return PageBoundary::ChromiumSwitches();
+}
+
+void TWebBrowser::RegisterEngineSchemes()
+{
+    ModalPageHandler::RegisterScheme();
 }
 
 TWebBrowser::~TWebBrowser()

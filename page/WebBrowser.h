@@ -40,6 +40,9 @@ public:
     // The engine's command-line switches the page area needs; see
     // PrepareWebEngineEnvironment.
     static QByteArray EngineSwitches();
+    // Registers the address schemes of the page area's own with the engine;
+    // before the application object is made.
+    static void RegisterEngineSchemes();
 
     // Shows the page file at pagePath, a local path; returns at once.
     void Navigate(const QString &pagePath);

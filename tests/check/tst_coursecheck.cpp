@@ -445,14 +445,39 @@ private slots:
             << u"  ✗ строка 3: сценарий на VBScript не выполнится: так умел только Internet "
                u"Explorer"_s
             << true << 1;
-        QTest::newRow("menu for old browsers only")
+        // The viewer gives a script written for IE alone IE's ways back.
+        QTest::newRow("menu for Internet Explorer only")
             << Files{{u"htm/metoduk.htm"_s,
                       page(u"<script>\nfunction show(id) {\n  if (document.all) "
                            u"document.all[id].style.display = '';\n}\n</script>"_s)}}
+            << u"htm/metoduk.htm"_s << u"ie-script"_s
+            << u"  ! строка 3: сценарий написан только для Internet Explorer (attachEvent, "
+               u"document.all): программа выполнит его так, как Internet Explorer"_s
+            << true << 0;
+        QTest::newRow("menu for Netscape 4 only")
+            << Files{{u"htm/metoduk.htm"_s,
+                      page(u"<script>\nfunction show(id) {\n  if (document.layers) "
+                           u"document.layers[id].visibility = 'show';\n}\n</script>"_s)}}
             << u"htm/metoduk.htm"_s << u"old-dom"_s
-            << u"  ✗ строка 5: сценарий написан для старых браузеров (document.all): меню и "
+            << u"  ✗ строка 5: сценарий написан для старых браузеров (document.layers): меню и "
                u"эффекты могут не работать (всего мест: 2)"_s
             << true << 1;
+        QTest::newRow("drawing saved only as VML")
+            << Files{{u"htm/4.htm"_s,
+                      page(u"<!--[if gte vml 1]><v:shape style='width:10pt'><v:imagedata "
+                           u"src=\"4_files/image001.wmz\" o:title=\"\"/></v:shape>"
+                           u"<![endif]-->"_s)}}
+            << u"htm/4.htm"_s << u"vml"_s
+            << u"  ✗ строка 3: рисунок сохранён только в формате VML, который показывал лишь "
+               u"Internet Explorer: программа его не покажет, на его месте будет заметка; "
+               u"сохраните страницу из Word без «Использовать VML»"_s
+            << true << 1;
+        QTest::newRow("VML drawing with a picture for other browsers")
+            << Files{{u"htm/4.htm"_s,
+                      page(u"<!--[if gte vml 1]><v:shape><v:imagedata src=\"a.wmz\"/>"
+                           u"</v:shape><![endif]--><![if !vml]><img src=\"a.gif\"><![endif]>"_s)},
+                     {u"htm/a.gif"_s, "GIF89a"}}
+            << u"htm/4.htm"_s << u"vml"_s << QString() << false << 0;
         QTest::newRow("old browsers' branch beside the standard one")
             << Files{{u"htm/metoduk.htm"_s,
                       page(u"<script>\nfunction show(id) {\n  var e = document.layers ? "
@@ -466,7 +491,7 @@ private slots:
             << Files{{u"htm/oprog.htm"_s, page(u"<BGSOUND SRC=\"music.mid\" LOOP=-1>"_s)}}
             << u"htm/oprog.htm"_s << u"bgsound"_s
             << u"  ✗ строка 3: фоновый звук «music.mid» (bgsound) не прозвучит: так умел только "
-               u"Internet Explorer"_s
+               u"Internet Explorer; на странице будет заметка со ссылкой на файл"_s
             << true << 1;
 
         // Scripts that ask something as the page opens.

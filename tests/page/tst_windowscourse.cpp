@@ -23,6 +23,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -794,6 +795,94 @@ private slots:
         QCOMPARE(found.first().first().value<QWebEngineFindTextResult>().numberOfMatches(), 1);
     }
 
+    // Scripts written for Internet Explorer 5 and 6 alone work as they did
+    // there; a page that has a standard way beside them keeps taking it.
+    void explorerScripts_workAsTheyDidThere_data()
+    {
+        QTest::addColumn<QString>("file");   // HTM/ie.js, when the row has one
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("result");
+
+        QTest::newRow("attachEvent and window.event")
+            << QString() << QString()
+            << uR"(var hits = [];
+                   document.attachEvent('onclick', function (e) {
+                       hits.push(window.event.srcElement.tagName, this === window); });
+                   function counted() { hits.push('again'); }
+                   document.body.attachEvent('onclick', counted);
+                   document.body.attachEvent('onclick', counted);
+                   document.body.click();
+                   document.body.detachEvent('onclick', counted);
+                   document.body.click();
+                   report(hits.join());)"_s
+            << u"again,BODY,true,BODY,true"_s;
+        QTest::newRow("menu behind if (document.all)")
+            << QString() << u"<div id=menu style='color: rgb(0, 0, 255)'>Меню</div>"_s
+            << uR"(if (document.all) {
+                       document.all.menu.style.display = 'none';
+                       report([document.all('menu') === document.all.menu,
+                               document.all.tags('DIV').length > 0,
+                               document.all.menu.currentStyle.color].join());
+                   } else report('dead');)"_s
+            << u"true,true,rgb(0, 0, 255)"_s;
+        QTest::newRow("a script file written for IE")
+            << u"document.attachEvent('onclick', function () { document.title = 'result:clicked'; });"_s
+            << u"<script src=\"ie.js\"></script>"_s << u"document.body.click();"_s
+            << u"clicked"_s;
+        QTest::newRow("a standards branch stays standard")
+            << QString() << QString()
+            << uR"(if (document.all) report('ie');
+                   else if (document.getElementById) report('standards:' + typeof document.attachEvent);)"_s
+            << u"standards:undefined"_s;
+        QTest::newRow("favourites asked for quietly")
+            << QString() << QString()
+            << uR"(if (window.sidebar) report('other');
+                   else if (window.external) { window.external.AddFavorite(location.href, 'Курс');
+                                               report('quiet'); })"_s
+            << u"quiet"_s;
+        QTest::newRow("showModalDialog hands back returnValue")
+            << QString() << QString()
+            << uR"(var answer = window.showModalDialog('dialog.htm', {question: 'да'},
+                                                        'dialogWidth:300px;dialogHeight:200px');
+                   report(answer && answer.answer);)"_s
+            << u"да!"_s;
+    }
+
+    void explorerScripts_workAsTheyDidThere()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, body);
+        QFETCH(QString, script);
+        QFETCH(QString, result);
+        const auto removeFiles = qScopeGuard([this] {
+            QFile::remove(course_.file(u"HTM/ie.js"_s));
+            QFile::remove(course_.file(u"HTM/dialog.htm"_s));
+        });
+        QVERIFY(course_.write(u"HTM/ie.js"_s, file));
+        QVERIFY(course_.write(u"HTM/dialog.htm"_s, page(u"dialog"_s, uR"(<script>
+            window.returnValue = {answer: window.dialogArguments.question + '!'};
+            window.close();</script>)"_s)));
+        QVERIFY(showProbe(body, script));
+        QTRY_COMPARE_WITH_TIMEOUT(View()->title(), u"result:"_s + result, 15000);
+    }
+
+    // A VML drawing Word saved with a picture the engine shows is that picture.
+    void vmlDrawingWithAPicture_showsThePicture()
+    {
+        QVERIFY(showProbe(uR"(<!--[if gte vml 1]><v:shape style='width:120pt;height:60pt'>
+                   <v:imagedata src="../Images/Picture of disk.png" o:title="Диск"/>
+                   </v:shape><![endif]-->)"_s,
+                          u"report('ready');"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(View()->title(), u"result:ready"_s, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            runScript(uR"((function () { var p = document.querySelector('img');
+                return p ? [p.alt, p.naturalWidth > 0, p.style.width].join() : 'none'; })())"_s)
+                .toString(),
+            u"Диск,true,120pt"_s, 10000);
+        QVERIFY(!runScript(u"!!document.querySelector('[data-talverin-note]')"_s).toBool());
+    }
+
     void unshownContent_saysWhatItIs_data()
     {
         QTest::addColumn<QString>("body");
@@ -820,6 +909,14 @@ private slots:
             << u"WMF"_s << true;
         QTest::newRow("EMF picture")
             << uR"(<img src="../Images/SCHEME.EMF">)"_s << u"EMF"_s << true;
+        QTest::newRow("drawing saved only as VML")
+            << uR"(<p>Схема:</p><!--[if gte vml 1]><v:shape id="_x0000_s1026"
+                   style='width:200pt;height:100pt'><v:imagedata src="../Images/scheme.wmz"
+                   o:title=""/></v:shape><![endif]--><p>Текст</p>)"_s
+            << u"Рисунок VML «scheme.wmz»"_s << true;
+        QTest::newRow("background sound")
+            << uR"(<bgsound src="../Files/music.mid" loop="-1"><p>Текст</p>)"_s
+            << u"Фоновый звук «music.mid»"_s << true;
         QTest::newRow("VBScript")
             << uR"(<script language="VBScript">MsgBox "Привет"</script><p>Текст</p>)"_s
             << u"VBScript"_s << false;

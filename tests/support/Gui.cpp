@@ -165,4 +165,5 @@ void PrepareGuiTestEnvironment()
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
     PrepareWebEngineEnvironment(TWebBrowser::EngineSwitches());
+    TWebBrowser::RegisterEngineSchemes();
 }
