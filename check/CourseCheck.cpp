@@ -910,6 +910,13 @@ void Checker::addMetafile(PageReport &page, const Ref &ref, const QString &file)
 void Checker::checkStyle(PageReport &page, const QString &css, int firstLine, const QString &where)
 {
     for (const auto &[address, line] : styleAddresses(css, firstLine)) {
+        if (address.contains(u'\\')) {
+            Finding finding{Severity::Notice, u"style-backslash"_s, line, address, {},
+                            u"адрес «%1» в стилях записан с обратной косой чертой, как в "
+                            u"Windows: программа прочтёт её как «/»"_s.arg(address)};
+            finding.where = where;
+            add(page, std::move(finding));
+        }
         if (address.startsWith(u'@'))
             checkRef(page, {RefKind::Style, address.mid(1), line, where});
         else

@@ -5,6 +5,7 @@
 #include "OnScreen.h"
 #include "PageBoundary.h"
 #include "PageNotes.h"
+#include "StylePaths.h"
 #include "SymbolText.h"
 #include "UnshownContent.h"
 
@@ -68,6 +69,7 @@ CoursePage::CoursePage(QWebEngineProfile *profile, PageBoundary *boundary, QObje
     scripts().insert(IeCompatibility::Script());
     scripts().insert(UnshownContent::Script());
     scripts().insert(SymbolText::Script());
+    scripts().insert(StylePaths::Script());
     connect(this, &QWebEnginePage::loadStarted, this, [this] { leavingForChosen_ = false; });
     connect(this, &QWebEnginePage::loadFinished, this, [this] { leavingForChosen_ = false; });
     // Left unanswered, the request goes on to createWindow, which counts it.

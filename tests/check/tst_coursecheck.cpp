@@ -332,6 +332,14 @@ private slots:
         QTest::newRow("a font only named like one")
             << Files{{u"htm/3.htm"_s, page(u"<font face=\"Symbolic Sans\">a</font>"_s)}}
             << u"htm/3.htm"_s << u"symbol-font"_s << QString() << false << 0;
+        QTest::newRow("style address with backslashes")
+            << Files{{u"htm/3.htm"_s,
+                      page(u"<div style=\"background: url(..\\img\\Fon.gif)\">x</div>"_s)},
+                     {u"img/fon.gif"_s, "GIF89a"}}
+            << u"htm/3.htm"_s << u"style-backslash"_s
+            << u"  ! строка 3: адрес «..\\img\\Fon.gif» в стилях записан с обратной косой "
+               u"чертой, как в Windows: программа прочтёт её как «/»"_s
+            << true << 0;
         QTest::newRow("link from the root of a CD")
             << Files{{u"htm/3.htm"_s, page(u"<a href=\"/HTM/2.htm\">"_s)}} << u"htm/3.htm"_s
             << u"disk-root-path"_s

@@ -185,6 +185,9 @@ public:
               "Files/scan.djvu", "Files/setup.exe", "Files/movie.swf", "Images/scheme.wmf",
               "Files/Site.URL", "Files/start.jnlp", "Files/app.flatpakref", "Files/run.DeskTop"})
             valid_ = valid_ && write(QString::fromLatin1(file), QString::fromLatin1(file));
+        // A style sheet written on Windows: its address goes from its own folder.
+        valid_ = valid_
+            && write(u"HTM/Win.css"_s, uR"(.sheet { background: url(..\images\ris.png) })"_s);
         // A frame of a frameset, with links out of the course and to a file.
         valid_ = valid_
             && write(u"HTM/frame.htm"_s,
@@ -322,6 +325,27 @@ private slots:
             << uR"(var p = document.getElementById('p');
                    p.onload = () => report(p.naturalWidth); p.onerror = () => report('broken');)"_s
             << u"result:40"_s;
+        // Backslashes in style addresses are a path's, as Windows read them.
+        const QString background = uR"(var tries = 0;
+            (function wait() {
+                var image = getComputedStyle(document.getElementById('b')).backgroundImage;
+                // The engine writes it url("..."): quotes and all.
+                if (/\/images\/ris\.png.\)$/i.test(image)) {
+                    var p = new Image();
+                    p.onload = () => report(p.naturalWidth); p.onerror = () => report('broken');
+                    p.src = image.slice(5, -2);
+                } else if (++tries > 100) report(image);
+                else setTimeout(wait, 50);
+            })();)"_s;
+        QTest::newRow("CSS url with backslashes in <style>")
+            << uR"(<style>#b { background: url(..\images\ris.png) }</style><div id="b">x</div>)"_s
+            << background << u"result:40"_s;
+        QTest::newRow("CSS url with backslashes in a style attribute")
+            << u"<div id=\"b\" style=\"background-image: url('..\\images\\ris.png')\">x</div>"_s
+            << background << u"result:40"_s;
+        QTest::newRow("CSS url with backslashes in the course's style sheet")
+            << uR"(<link rel="stylesheet" href="win.css"><div id="b" class="sheet">x</div>)"_s
+            << background << u"result:40"_s;
         QTest::newRow("frame METODUK.htm") << uR"(<iframe id="f" src="metoduk.htm"></iframe>)"_s
                                            << uR"(var f = document.getElementById('f');
                    f.onload = () => report(f.contentDocument.title);)"_s
