@@ -148,6 +148,15 @@ private slots:
                     u"<script>document.write('<iframe src=\"metoduk.htm?' + "
                     u"(Number(location.search.slice(1)) + 1) + '\"></iframe>');</script>"_s)
             << u"self again"_s << QStringList();
+        // Each frame inside the one before, as deep as the engine allows.
+        QTest::newRow("1000 nested frames")
+            << html(u"nested"_s,
+                    u"<script>var d = document; for (var i = 0; i < 1000; ++i) { "
+                    u"var f = d.createElement('iframe'); (d.body || d.documentElement)"
+                    u".appendChild(f); d = f.contentDocument; d.open(); "
+                    u"d.write('<p>' + i + '</p>'); d.close(); } "
+                    u"document.title = 'nested';</script>"_s)
+            << u"nested"_s << QStringList();
         QTest::newRow("script that never ends")
             << html(u"endless"_s, u"<script>for (;;) {}</script>"_s) << QString() << QStringList();
     }
@@ -224,9 +233,11 @@ private slots:
             MainWindow::ClickEntry(BadEntry);
             QVERIFY(finished.wait(30000));
             QCOMPARE(View()->title(), u"refused"_s);
-            // Not mended yet: the page shown anew in a fresh page object is on
-            // the screen, but its scripts run a second time, and what a page
-            // that leaves as it loads did the first time is lost.
+            // Not mended yet. The engine stops reading the page where its
+            // script starts to leave (the document has a head and no body),
+            // and draws nothing more of it after the refusal, not even text
+            // put in afterwards; the page shown anew in a fresh page object
+            // runs its scripts a second time.
             QEXPECT_FAIL("", "the page before stays on the screen", Abort);
             QTRY_VERIFY2(!redShown(), qPrintable(u"round %1"_s.arg(round)));
         }
