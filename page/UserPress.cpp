@@ -115,6 +115,51 @@ function drawnAt(e, within, x, y) {
     return false;
 }
 
+// What lies over the link where the press fell, as the user sees it: the
+// hit test leaves out whatever lets presses through (pointer-events: none),
+// so for the moment of asking everything takes presses, by a sheet no
+// author's rule outweighs and on the elements that say so in their own
+// style. Adopted, not inserted: the page hears of no new element.
+var LIFTED = '';
+for (var k = 0; k < 12; ++k) LIFTED += ':not(#talverin-lifted)';
+LIFTED = '*' + LIFTED + ' { pointer-events: auto !important; }';
+function stackAt(doc, x, y) {
+    var view = doc.defaultView;
+    var sheet = new view.CSSStyleSheet();
+    sheet.replaceSync(LIFTED);
+    // A copy: the engine takes the very array it handed out as no change.
+    var before = Array.from(doc.adoptedStyleSheets);
+    var own = [];
+    doc.querySelectorAll('[style*="pointer-events" i]').forEach(function (e) {
+        own.push([e, e.style.getPropertyValue('pointer-events'),
+                  e.style.getPropertyPriority('pointer-events')]);
+        e.style.setProperty('pointer-events', 'auto', 'important');
+    });
+    doc.adoptedStyleSheets = before.concat([sheet]);
+    try {
+        return doc.elementsFromPoint(x, y);
+    } finally {
+        doc.adoptedStyleSheets = before;
+        own.forEach(function (saved) {
+            if (saved[1]) saved[0].style.setProperty('pointer-events', saved[1], saved[2]);
+            else saved[0].style.removeProperty('pointer-events');
+        });
+    }
+}
+
+// Whether something drawn lies over the link at the point: a picture, a
+// background, a border or text of an element above it that is not its own.
+function covered(link, x, y) {
+    var stack = stackAt(link.ownerDocument, x, y);
+    for (var i = 0; i < stack.length; ++i) {
+        var e = stack[i];
+        if (e === link || link.contains(e)) return false;
+        if (e.contains(link)) continue;
+        if (shown(e) && drawnAt(e, e, x, y)) return true;
+    }
+    return false;
+}
+
 function imageOfMap(area) {
     var map = area.closest('map');
     if (!map || !map.name) return null;
@@ -132,7 +177,8 @@ function seen(target, link, x, y) {
         var image = imageOfMap(link);
         return !!image && shown(image);
     }
-    return shown(target) && drawnAt(target, link, x, y);
+    return shown(target) && drawnAt(target, link, x, y)
+        && (x === null || !covered(link, x, y));
 }
 
 function linkOf(event) {

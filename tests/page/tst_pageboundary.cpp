@@ -484,6 +484,18 @@ private slots:
         QTest::newRow("Enter on a focused faded-out link")
             << faded << QString() << int(Qt::Key_Return) << QString();
 
+        // The press goes through to the link; the eye stops at what is over it.
+        QTest::newRow("link under a picture that lets the press through")
+            << link.arg(u"http://127.0.0.1:9/covered"_s)
+                + u"<div style='position: fixed; inset: 0; pointer-events: none; "
+                  u"background: white; font-size: 40px'>Текст страницы</div>"_s
+            << QString() << click << QString();
+        QTest::newRow("link under a layer that lets presses through by its own style")
+            << link.arg(u"http://127.0.0.1:9/covered"_s)
+                + u"<p style='position: fixed; inset: 0; margin: 0; font-size: 40px; "
+                  u"background: white; pointer-events: none !important'>Текст</p>"
+                  u"<style>p { pointer-events: none !important }</style>"_s
+            << QString() << click << QString();
         QTest::newRow("link followed by the user")
             << link.arg(u"http://127.0.0.1:9/chosen"_s) << QString() << click
             << u"http://127.0.0.1:9/chosen"_s;
