@@ -68,9 +68,6 @@ QString help()
            u"не записан.\n"_s;
 }
 
-// A folder named in bytes that are not UTF-8, as archives from Windows leave
-// names, has no QString that names it; the process's own link to it, held
-// open to the end, does.
 // The name of a path whose last name is not UTF-8, in the form its author
 // gave it (WindowsNames says which).
 QString shownName(const QByteArray &path)
@@ -81,12 +78,20 @@ QString shownName(const QByteArray &path)
         + WindowsNames::Forms(last).value(0, QFile::decodeName(last));
 }
 
-QString nameable(const char *argument)
+// "." and relative names count by the whole path they stand for: started in
+// such a folder, the check is given "." and a name that is all UTF-8.
+// A folder named in bytes that are not UTF-8, as archives from Windows leave
+// names, has no QString that names it; the process's own link to it, held
+// open to the end, does.
+QString nameable(const char *argument, QByteArray *real)
 {
+    char *resolved = ::realpath(argument, nullptr);
+    *real = resolved ? QByteArray(resolved) : QByteArray(argument);
+    ::free(resolved);
     const QString name = QFile::decodeName(argument);
-    if (QFile::encodeName(name) == argument)
+    if (QFile::encodeName(QFile::decodeName(*real)) == *real && QFile::encodeName(name) == argument)
         return name;
-    const int folder = ::open(argument, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int folder = ::open(real->constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     return folder < 0 ? name : u"/proc/self/fd/%1"_s.arg(folder);
 }
 
@@ -103,9 +108,13 @@ int main(int argc, char *argv[])
     for (int i = 1; i < argc; ++i) {
         const QString argument = QString::fromLocal8Bit(argv[i]);
         if (optionsEnd || argument == "-"_L1 || !argument.startsWith(u'-')) {
-            operands.append(nameable(argv[i]));
+            QByteArray real;
+            operands.append(nameable(argv[i], &real));
+            // Shown as given where the teacher named it in its own bytes.
             if (operands.size() == 1)
-                folderArgument = argv[i];
+                folderArgument = QFile::encodeName(QFile::decodeName(argv[i])) == argv[i]
+                    ? real
+                    : QByteArray(argv[i]);
         } else if (argument == "--"_L1) {
             optionsEnd = true;
         } else if (argument == "--json"_L1) {
@@ -141,7 +150,9 @@ int main(int argc, char *argv[])
             return refuse(u"пустой аргумент вместо папки курса"_s);
     }
 
-    const QString folder = operands.isEmpty() ? u"."_s : operands.first();
+    if (operands.isEmpty())
+        operands.append(nameable(".", &folderArgument));
+    const QString folder = operands.first();
     CourseReport report = CheckCourse(folder);
     // Named by the process's own link, the folder is shown to the teacher as
     // its author named it.
@@ -176,6 +187,14 @@ int main(int argc, char *argv[])
 
     if (status == 2) {
         print(stderr, u"talverin-check: пункт меню не записан: курс не прочитан\n"_s);
+        return BadUse;
+    }
+    // A menu entry is text in UTF-8: it cannot name a folder whose name is not.
+    if (folder.startsWith(u"/proc/self/fd/"_s)) {
+        print(stderr,
+              u"talverin-check: пункт меню не записан: имя папки «%1» записано не в UTF-8, "
+              u"и в пункте меню его не указать. Распакуйте архив заново командой "
+              u"«unzip -O cp866 архив.zip» или переименуйте папку\n"_s.arg(report.folder));
         return BadUse;
     }
     // The menu starts the viewer from wherever the desktop likes: the folder

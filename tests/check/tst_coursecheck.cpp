@@ -679,9 +679,36 @@ private slots:
     }
 
     // A course unpacked from a Windows archive with its folder's name in
-    // cp866, named to the program in those bytes, as a shell passes them.
+    // cp866 (as bsdtar and 7z leave it), named to the program in those bytes
+    // as a shell passes them, or the folder the teacher started the check in.
+    void courseFolderNamedInAnotherEncoding_isChecked_data()
+    {
+        QTest::addColumn<QString>("command"); // run in the folder holding the course
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+        const QString named = u"\"$(printf '\\212\\343\\340\\341')\""_s;
+        QTest::newRow("named in its bytes")
+            << u"exec \"$0\" --no-load "_s + named << 0
+            << u"Проверка курса в папке Курс\n"_s << QString();
+        QTest::newRow("started in it, no folder named")
+            << u"cd "_s + named + u" && exec \"$0\" --no-load"_s << 0
+            << u"Проверка курса в папке %1/Курс\n"_s << QString();
+        QTest::newRow("started in it, named as the dot")
+            << u"cd "_s + named + u" && exec \"$0\" --no-load ."_s << 0
+            << u"Проверка курса в папке %1/Курс\n"_s << QString();
+        // A menu entry is UTF-8 text: it cannot hold the name.
+        QTest::newRow("a menu entry for it")
+            << u"exec \"$0\" --no-load --make-entry "_s + named << 2 << QString()
+            << u"пункт меню не записан: имя папки «Курс» записано не в UTF-8"_s;
+    }
+
     void courseFolderNamedInAnotherEncoding_isChecked()
     {
+        QFETCH(QString, command);
+        QFETCH(int, status);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
         QTemporaryDir root;
         QVERIFY(root.isValid());
         QVERIFY(makeCourse(root.path() + u"/course"_s, {}));
@@ -689,21 +716,27 @@ private slots:
         QVERIFY(
             ::rename(QFile::encodeName(root.path() + u"/course"_s).constData(), folder.constData())
             == 0);
+        QTemporaryDir data;
         QProcess check;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"XDG_DATA_HOME"_s, data.path());
+        check.setProcessEnvironment(environment);
         check.setWorkingDirectory(root.path());
-        check.start(
-            u"/bin/sh"_s,
-            {u"-c"_s, u"exec \"$0\" --no-load \"$(printf '\\212\\343\\340\\341')\""_s, program()});
+        check.start(u"/bin/sh"_s, {u"-c"_s, command, program()});
         QVERIFY(check.waitForFinished(60000));
         // Qt's own removal of the folder cannot name it.
         QVERIFY(
             ::rename(folder.constData(), QFile::encodeName(root.path() + u"/course"_s).constData())
             == 0);
-        const QString out = QString::fromUtf8(check.readAllStandardOutput());
-        QCOMPARE(check.exitCode(), 0);
-        QVERIFY2(out.contains(u"страниц разделов: 8"_s), qPrintable(out));
+        const QString stdOut = QString::fromUtf8(check.readAllStandardOutput());
+        const QString stdErr = QString::fromUtf8(check.readAllStandardError());
+        QCOMPARE(check.exitCode(), status);
+        if (status == 0)
+            QVERIFY2(stdOut.contains(u"страниц разделов: 8"_s), qPrintable(stdOut));
         // Shown to the teacher as its author named it.
-        QVERIFY2(out.startsWith(u"Проверка курса в папке Курс\n"_s), qPrintable(out));
+        QVERIFY2(stdOut.startsWith(out.arg(QDir(root.path()).canonicalPath())), qPrintable(stdOut));
+        QVERIFY2(stdErr.contains(err), qPrintable(stdErr));
+        QVERIFY(!QDir(data.path() + u"/applications"_s).exists());
     }
 
     // The sample course at the repository's root, through the program itself.
