@@ -878,7 +878,7 @@ void Checker::checkVml(PageReport &page, const QString &text)
         const int line = int(text.left(match.capturedStart()).count(u'\n')) + 1;
         const QRegularExpressionMatch picture = source.match(match.captured(1));
         const QString src = picture.captured(1) + picture.captured(2) + picture.captured(3);
-        static const QStringList shown{u"png"_s, u"gif"_s, u"jpg"_s, u"jpeg"_s, u"bmp"_s};
+        static const QStringList shown{u"png"_s, u"gif"_s, u"jpg"_s, u"jpeg"_s, u"bmp"_s, u"svg"_s};
         if (shown.contains(QFileInfo(src).suffix().toLower()))
             add(page, Severity::Notice, u"vml"_s,
                 u"рисунок сохранён только в формате VML, который показывал лишь Internet "

@@ -203,7 +203,7 @@ function vml() {
         var src = source ? source[1] || source[2] || source[3] || '' : '';
         var place = document.createElement('span');
         comment.parentNode.insertBefore(place, comment.nextSibling);
-        if (src && ['png', 'gif', 'jpg', 'jpeg', 'bmp'].indexOf(suffix(src)) >= 0) {
+        if (src && ['png', 'gif', 'jpg', 'jpeg', 'bmp', 'svg'].indexOf(suffix(src)) >= 0) {
             var picture = document.createElement('img');
             picture.src = absolute(src);
             var title = /\bo:title\s*=\s*"([^"]*)"/i.exec(comment.data);
