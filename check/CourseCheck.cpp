@@ -2,6 +2,7 @@
 
 #include "CourseNames.h"
 #include "ExplorerScripts.h"
+#include "FileKinds.h"
 #include "HtmlScanner.h"
 #include "PageText.h"
 #include "ProgramFiles.h"
@@ -116,63 +117,6 @@ QList<std::pair<QString, int>> styleAddresses(const QString &css, int firstLine)
     return found;
 }
 
-QString suffixOf(const QString &path)
-{
-    return QFileInfo(path).suffix().toLower();
-}
-
-bool isPageSuffix(const QString &suffix)
-{
-    static const QSet<QString> pages{u"htm"_s,  u"html"_s,  u"shtml"_s,
-                                     u"shtm"_s, u"xhtml"_s, u"xht"_s};
-    return pages.contains(suffix);
-}
-
-bool isPictureSuffix(const QString &suffix)
-{
-    static const QSet<QString> pictures{u"gif"_s, u"jpg"_s, u"jpeg"_s, u"jpe"_s, u"png"_s,
-                                        u"bmp"_s, u"svg"_s, u"webp"_s, u"ico"_s, u"apng"_s};
-    return pictures.contains(suffix);
-}
-
-bool isMetafileSuffix(const QString &suffix)
-{
-    return suffix == "wmf"_L1 || suffix == "emf"_L1 || suffix == "wmz"_L1 || suffix == "emz"_L1;
-}
-
-// Files the view itself shows when a link leads to them.
-bool isShownInView(const QString &suffix)
-{
-    return isPageSuffix(suffix) || isPictureSuffix(suffix) || suffix == "txt"_L1
-        || suffix == "css"_L1 || suffix == "js"_L1 || suffix == "xml"_L1;
-}
-
-QString typeName(const QString &suffix)
-{
-    static const std::pair<QStringList, QString> types[] = {
-        {{u"doc"_s, u"docx"_s, u"rtf"_s, u"odt"_s, u"dot"_s}, u"документ"_s},
-        {{u"pdf"_s}, u"документ PDF"_s},
-        {{u"djvu"_s, u"djv"_s}, u"документ DjVu"_s},
-        {{u"xls"_s, u"xlsx"_s, u"ods"_s, u"csv"_s}, u"таблица"_s},
-        {{u"ppt"_s, u"pptx"_s, u"pps"_s, u"ppsx"_s, u"odp"_s}, u"презентация"_s},
-        {{u"zip"_s, u"rar"_s, u"7z"_s, u"arj"_s, u"gz"_s, u"tgz"_s, u"cab"_s}, u"архив"_s},
-        {{u"avi"_s, u"mpg"_s, u"mpeg"_s, u"wmv"_s, u"asf"_s, u"mp4"_s, u"mov"_s, u"flv"_s, u"mkv"_s,
-          u"webm"_s, u"rm"_s, u"3gp"_s},
-         u"видео"_s},
-        {{u"mp3"_s, u"wav"_s, u"wma"_s, u"mid"_s, u"midi"_s, u"ogg"_s, u"ra"_s, u"ram"_s, u"au"_s},
-         u"звук"_s},
-        {{u"swf"_s}, u"ролик Flash"_s},
-        {{u"chm"_s, u"hlp"_s}, u"справка Windows"_s},
-        {{u"mht"_s, u"mhtml"_s}, u"веб-архив"_s},
-    };
-    for (const auto &[suffixes, name] : types) {
-        if (suffixes.contains(suffix))
-            return name;
-    }
-    if (ProgramFiles::IsWindowsProgramName(u"x."_s + suffix))
-        return u"программа Windows"_s;
-    return suffix.isEmpty() ? u"файл без расширения"_s : u"файл .%1"_s.arg(suffix);
-}
 
 QString joined(const QString &a, const QString &b)
 {
@@ -804,52 +748,54 @@ void Checker::resolved(PageReport &page, const Ref &ref, const CourseNames::Foun
             ref.line, ref.value, found.relative);
     }
 
-    const QString suffix = suffixOf(found.relative);
+    const FileKinds::Kind kind = FileKinds::Of(found.relative);
+    using FileKinds::Kind;
     if (QFileInfo(found.path).isDir())
         return;
     switch (ref.kind) {
     case RefKind::Link:
     case RefKind::Frame:
     case RefKind::Refresh:
-        if (isPageSuffix(suffix)) {
+        if (kind == Kind::Page) {
             if (!known_.contains(found.relative)) {
                 known_.insert(found.relative);
                 queue_.append(found.relative);
             }
-        } else if (suffix == "swf"_L1) {
+        } else if (kind == Kind::Flash) {
             addFlash(page, ref, found.relative);
-        } else if (isMetafileSuffix(suffix)) {
+        } else if (kind == Kind::Metafile) {
             addMetafile(page, ref, found.relative);
         } else if (ProgramFiles::IsWindowsProgramName(found.relative)) {
             add(page, Severity::Problem, u"windows-program"_s,
                 u"ссылка на программу Windows «%1»: на этом компьютере она не "
                 u"запустится"_s.arg(ref.value),
                 ref.line, ref.value, found.relative);
-        } else if (ProgramFiles::IsProgramName(found.relative)) {
+        } else if (kind == Kind::Program) {
             add(page, Severity::Problem, u"program"_s,
                 u"ссылка на программу или ярлык запуска «%1»: программа не запускает их "
                 u"из курса"_s.arg(ref.value),
                 ref.line, ref.value, found.relative);
-        } else if (!isShownInView(suffix)) {
+        } else if (!FileKinds::ShownInView(kind)) {
             add(page, Severity::Problem, u"attached-file"_s,
                 u"ссылка на прилагаемый файл «%1» (%2): откроется в программе компьютера "
-                u"для таких файлов, если она есть"_s.arg(ref.value, typeName(suffix)),
+                u"для таких файлов, если она есть"_s.arg(ref.value,
+                                                         FileKinds::TypeName(found.relative)),
                 ref.line, ref.value, found.relative);
         }
         break;
     case RefKind::Picture:
-        if (isMetafileSuffix(suffix))
+        if (kind == Kind::Metafile)
             addMetafile(page, ref, found.relative);
         break;
     case RefKind::Embed:
-        if (suffix == "swf"_L1) {
+        if (kind == Kind::Flash) {
             addFlash(page, ref, found.relative);
-        } else if (isMetafileSuffix(suffix)) {
+        } else if (kind == Kind::Metafile) {
             addMetafile(page, ref, found.relative);
-        } else if (!isShownInView(suffix)) {
+        } else if (!FileKinds::ShownInView(kind)) {
             add(page, Severity::Problem, u"media"_s,
-                u"встроенный файл «%1» (%2) не покажется на странице"_s.arg(ref.value,
-                                                                            typeName(suffix)),
+                u"встроенный файл «%1» (%2) не покажется на странице"_s.arg(
+                    ref.value, FileKinds::TypeName(found.relative)),
                 ref.line, ref.value, found.relative);
         }
         break;
@@ -878,8 +824,7 @@ void Checker::checkVml(PageReport &page, const QString &text)
         const int line = int(text.left(match.capturedStart()).count(u'\n')) + 1;
         const QRegularExpressionMatch picture = source.match(match.captured(1));
         const QString src = picture.captured(1) + picture.captured(2) + picture.captured(3);
-        static const QStringList shown{u"png"_s, u"gif"_s, u"jpg"_s, u"jpeg"_s, u"bmp"_s, u"svg"_s};
-        if (shown.contains(QFileInfo(src).suffix().toLower()))
+        if (FileKinds::Of(src) == FileKinds::Kind::Picture)
             add(page, Severity::Notice, u"vml"_s,
                 u"рисунок сохранён только в формате VML, который показывал лишь Internet "
                 u"Explorer: программа покажет его картинку «%1»"_s.arg(src),
@@ -954,11 +899,11 @@ void Checker::measure(CourseReport &report) const
         const QFileInfo info = it.fileInfo();
         ++report.files;
         report.bytes += info.size();
-        const QString suffix = info.suffix().toLower();
+        const FileKinds::Kind kind = FileKinds::Of(info.fileName());
         const QString relative = info.filePath().mid(root.size() + (root.endsWith(u'/') ? 0 : 1));
-        if (isPageSuffix(suffix))
+        if (kind == FileKinds::Kind::Page)
             pages.append({relative, info.size()});
-        else if (isPictureSuffix(suffix) || isMetafileSuffix(suffix))
+        else if (kind == FileKinds::Kind::Picture || kind == FileKinds::Kind::Metafile)
             pictures.append({relative, info.size()});
     }
     auto largest = [](QList<SizeEntry> &entries) {

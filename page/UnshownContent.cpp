@@ -1,5 +1,10 @@
 #include "UnshownContent.h"
 
+#include "FileKinds.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QWebEngineScript>
 
 using namespace Qt::StringLiterals;
@@ -9,22 +14,18 @@ namespace UnshownContent {
 namespace {
 
 // Built with DOM calls and textContent only: file names come from the page.
-const QString Source = uR"JS((function () {
+const QString Source = uR"JS((function (kinds) {
 'use strict';
-var media = {
-    avi: 'video/x-msvideo', wmv: 'video/x-ms-wmv', asf: 'video/x-ms-asf', mpg: 'video/mpeg',
-    mpeg: 'video/mpeg', mov: 'video/quicktime', qt: 'video/quicktime', mp4: 'video/mp4',
-    m4v: 'video/mp4', webm: 'video/webm', ogv: 'video/ogg', flv: 'video/x-flv',
-    ogg: 'audio/ogg', wav: 'audio/wav', wma: 'audio/x-ms-wma', mp3: 'audio/mpeg',
-    mid: 'audio/midi', midi: 'audio/midi', rm: 'application/vnd.rn-realmedia',
-    ram: 'audio/x-pn-realaudio', ra: 'audio/x-pn-realaudio'
-};
-var shownHere = ['htm', 'html', 'txt', 'png', 'gif', 'jpg', 'jpeg', 'bmp', 'svg', 'webp'];
+// From the program's one table of file kinds.
+var media = kinds.media, shownHere = kinds.shown, flash = kinds.flash, pictures = kinds.pictures;
+var pictureFormats = {};
+kinds.metafiles.forEach(function (ending) {
+    pictureFormats[ending] = ending.replace(/z$/, 'f').toUpperCase();
+});
 var flashClass = 'd27cdb6e-ae6d-11cf-96b8-444553540000';
 // Windows Media Player and the older ActiveMovie control play a file.
 var playerClasses = ['6bf52a52-394a-11d3-b153-00c04f79faa6', '22d6f312-b0f6-11d0-94ab-0080c74c7e95',
     '05589fa1-c356-11ce-bf01-00aa0055595a'];
-var pictureFormats = {wmf: 'WMF', emf: 'EMF', wmz: 'WMF', emz: 'EMF'};
 
 function absolute(src) {
     try { return new URL(src, document.baseURI).href; } catch (e) { return ''; }
@@ -110,7 +111,8 @@ function object(element) {
     var src = tag === 'embed' ? (element.getAttribute('src') || '')
         : (element.getAttribute('data') || param(element, ['movie', 'src', 'url', 'filename', 'fileurl']));
     var ending = src ? suffix(src) : '';
-    if (type === 'application/x-shockwave-flash' || classid === flashClass || ending === 'swf') {
+    if (type === 'application/x-shockwave-flash' || classid === flashClass
+        || flash.indexOf(ending) >= 0) {
         note(element, 'Flash-ролик' + (src ? ' «' + fileName(src) + '».' : '.'),
             'Эта программа не показывает Flash: его больше не поддерживает ни одна программа ' +
             'просмотра страниц.', src);
@@ -203,7 +205,7 @@ function vml() {
         var src = source ? source[1] || source[2] || source[3] || '' : '';
         var place = document.createElement('span');
         comment.parentNode.insertBefore(place, comment.nextSibling);
-        if (src && ['png', 'gif', 'jpg', 'jpeg', 'bmp', 'svg'].indexOf(suffix(src)) >= 0) {
+        if (src && pictures.indexOf(suffix(src)) >= 0) {
             var picture = document.createElement('img');
             picture.src = absolute(src);
             var title = /\bo:title\s*=\s*"([^"]*)"/i.exec(comment.data);
@@ -245,18 +247,39 @@ new MutationObserver(function () {
     pending = true;
     setTimeout(function () { pending = false; scan(); vml(); sounds(); }, 0);
 }).observe(document.documentElement, {childList: true, subtree: true});
-})())JS"_s;
+})(%1))JS"_s;
+
+QByteArray kindsJson()
+{
+    using FileKinds::Kind;
+    QJsonObject media;
+    for (Kind kind : {Kind::Video, Kind::Sound}) {
+        for (const QString &ending : FileKinds::Suffixes(kind))
+            media.insert(ending, FileKinds::MediaType(ending));
+    }
+    QJsonObject kinds;
+    kinds.insert("media"_L1, media);
+    kinds.insert("shown"_L1,
+                 QJsonArray::fromStringList(FileKinds::Suffixes(Kind::Page)
+                                            + FileKinds::Suffixes(Kind::Picture)
+                                            + FileKinds::Suffixes(Kind::Text)));
+    kinds.insert("pictures"_L1, QJsonArray::fromStringList(FileKinds::Suffixes(Kind::Picture)));
+    kinds.insert("flash"_L1, QJsonArray::fromStringList(FileKinds::Suffixes(Kind::Flash)));
+    kinds.insert("metafiles"_L1, QJsonArray::fromStringList(FileKinds::Suffixes(Kind::Metafile)));
+    return QJsonDocument(kinds).toJson(QJsonDocument::Compact);
+}
 
 } // namespace
 
 QWebEngineScript Script()
 {
+    static const QString source = Source.arg(QString::fromUtf8(kindsJson()));
     QWebEngineScript script;
     script.setName(u"talverin-unshown-content"_s);
     script.setInjectionPoint(QWebEngineScript::DocumentReady);
     script.setWorldId(QWebEngineScript::ApplicationWorld);
     script.setRunsOnSubFrames(true);
-    script.setSourceCode(Source);
+    script.setSourceCode(source);
     return script;
 }
 
