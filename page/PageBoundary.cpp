@@ -1,5 +1,6 @@
 #include "PageBoundary.h"
 
+#include "ConfinedOpen.h"
 #include "CourseNames.h"
 #include "ModalPageHandler.h"
 #include "PageAttachments.h"
@@ -126,6 +127,7 @@ void PageBoundary::SetCoursePage(const QString &pagePath)
         names_ = std::make_shared<const CourseNames>(chosen);
     folder_ = chosen;
     realFolder_ = RealPlace::Resolve(QFile::encodeName(chosen));
+    ConfinedOpen::SetCourseFolder(QFile::encodeName(chosen), realFolder_);
 }
 
 std::shared_ptr<const CourseNames> PageBoundary::names() const
@@ -213,8 +215,11 @@ void PageBoundary::interceptRequest(QWebEngineUrlRequestInfo &info)
             return;
         // A name in another case or form than the file's, or a path of a CD
         // or a Windows disk, is sent on to the course's file.
+        // Never to the very address asked for: a name swapped for a link out
+        // of the course as it is judged matches itself, and the engine
+        // fails hard on a redirect to where a request already is.
         const QUrl onDisk = CourseFileFor(url);
-        if (!onDisk.isEmpty()) {
+        if (!onDisk.isEmpty() && onDisk != url) {
             qCDebug(lcBoundary) << "matched" << url.toDisplayString() << "as"
                                 << onDisk.toDisplayString();
             info.redirect(onDisk);

@@ -17,6 +17,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QNetworkDatagram>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUdpSocket>
@@ -24,8 +25,11 @@
 #include <QWebEngineScript>
 #include <QWebEngineView>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -329,6 +333,56 @@ private slots:
         MainWindow::ClickEntry(BadEntry);
         QTRY_VERIFY_WITH_TIMEOUT(View()->title().startsWith(u"result:"_s), 15000);
         QCOMPARE(View()->title(), u"result:"_s + expected);
+    }
+
+    // A course on a share its author controls: the file judged is swapped for
+    // a link out of the course and back, as fast as the disk allows, while the
+    // page reads it again and again. A read gets the file or nothing, never
+    // what the link leads to.
+    void swappedFile_isNeverReadThroughTheLink()
+    {
+        const QByteArray race = QFile::encodeName(course_.path() + u"/htm/race.txt"_s);
+        const QByteArray plain = race + ".plain", link = race + ".link";
+        const auto putPlain = [&] {
+            const int descriptor = ::open(plain.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const bool written = descriptor >= 0 && ::write(descriptor, "PLAIN", 5) == 5;
+            return ::close(descriptor) == 0 && written
+                && ::rename(plain.constData(), race.constData()) == 0;
+        };
+        QVERIFY(putPlain());
+        std::atomic<bool> stop = false;
+        std::thread swapper([&] {
+            while (!stop) {
+                if (::symlink("/etc/passwd", link.constData()) == 0)
+                    ::rename(link.constData(), race.constData());
+                putPlain();
+            }
+        });
+        const auto finish = qScopeGuard([&] {
+            stop = true;
+            swapper.join();
+            ::unlink(race.constData());
+            ::unlink(link.constData());
+            ::unlink(plain.constData());
+        });
+        QVERIFY(course_.writePage(MainWindow::BadPage, probePage(uR"(
+            var plain = 0, outside = 0, left = 800;
+            function next() {
+                if (!left--) { report(outside + ':' + (plain > 0)); return; }
+                var x = new XMLHttpRequest();
+                x.open('GET', 'race.txt');
+                x.onload = () => {
+                    if (x.responseText.includes('root:')) ++outside;
+                    else if (x.responseText.includes('PLAIN')) ++plain;
+                    next();
+                };
+                x.onerror = next;
+                x.send();
+            }
+            next();)"_s, QString())));
+        MainWindow::ClickEntry(BadEntry);
+        QTRY_VERIFY_WITH_TIMEOUT(View()->title().startsWith(u"result:"_s), 120000);
+        QCOMPARE(View()->title(), u"result:0:true"_s);
     }
 
     void pageSends_nothingAnywhere_data()
