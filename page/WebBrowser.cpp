@@ -92,6 +92,7 @@ TWebBrowser::TWebBrowser(QWidget *parent)
     connect(profile_, &QWebEngineProfile::downloadRequested, this, &TWebBrowser::refuseDownload);
     connect(life_, &PageLife::ProfileReplaced, this, [this](QWebEngineProfile *profile) {
         profile_ = profile;
+        renewResults();
         connect(profile_, &QWebEngineProfile::downloadRequested, this,
                 &TWebBrowser::refuseDownload);
     });
@@ -200,6 +201,7 @@ TWebBrowser::~TWebBrowser()
 {
     // Pages must go before their profile, and the profile is the older child.
     view_->setPage(nullptr);
+    delete std::exchange(results_, nullptr);
     delete std::exchange(life_, nullptr);
 }
 
@@ -250,20 +252,8 @@ void TWebBrowser::searchCourse(const QString &query)
 
 void TWebBrowser::showResults(const SearchAnswer &answer)
 {
-    // Made for the profile pages have now: its boundary guards this page too.
-    if (results_ && results_->profile() != profile_) {
-        if (view_->page() == results_ && life_->Page())
-            view_->setPage(life_->Page());
-        delete std::exchange(results_, nullptr);
-    }
-    if (!results_) {
-        results_ = new SearchResults(profile_, this);
-        connect(results_, &SearchResults::HitChosen, this, &TWebBrowser::openHit);
-        connect(results_, &SearchResults::QueryChosen, this, [this](const QString &query) {
-            findBar_->ShowForCourse(query, {});
-            searchCourse(query);
-        });
-    }
+    if (!results_)
+        results_ = makeResults();
     results_->Show(answer);
     backToResults_->setEnabled(false);
     showsResults_ = true;
@@ -273,6 +263,31 @@ void TWebBrowser::showResults(const SearchAnswer &answer)
     if (!answer.searchedFor.isEmpty())
         status += u" для «%1»"_s.arg(answer.searchedFor);
     findBar_->SetCourseStatus(status);
+}
+
+// Made for the profile pages have now: its boundary guards this page too.
+SearchResults *TWebBrowser::makeResults()
+{
+    auto *results = new SearchResults(profile_, this);
+    connect(results, &SearchResults::HitChosen, this, &TWebBrowser::openHit);
+    connect(results, &SearchResults::QueryChosen, this, [this](const QString &query) {
+        findBar_->ShowForCourse(query, {});
+        searchCourse(query);
+    });
+    return results;
+}
+
+// A page object must go before its profile: the results move to the new one,
+// shown anew from the same answer.
+void TWebBrowser::renewResults()
+{
+    if (!results_)
+        return;
+    SearchResults *old = std::exchange(results_, makeResults());
+    results_->Show(old->Answer());
+    if (view_->page() == old)
+        view_->setPage(results_);
+    delete old;
 }
 
 void TWebBrowser::openHit(int index)

@@ -86,6 +86,8 @@ private:
     void showPage(const QString &pagePath);
     void searchCourse(const QString &query);
     void showResults(const SearchAnswer &answer);
+    SearchResults *makeResults();
+    void renewResults();
     void openHit(int index);
     bool backToResults();
     void takePage(CoursePage *page);
