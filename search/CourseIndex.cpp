@@ -178,10 +178,10 @@ std::unique_ptr<CourseIndex> CourseIndex::Build(const QString &folder,
 void CourseIndex::Add(const CourseFile &file)
 {
     const PageContent &content = file.content;
-    if (!content.HasWords()) {
-        wordless_.append({file.relative, content.pictures});
+    if (!content.HasBodyText())
+        wordless_.append({file.relative, content.pictures, content.frames});
+    if (!content.HasWords())
         return;
-    }
     Page page{file.relative, {}, file.section};
     if (file.sectionPage && file.section >= 0)
         page.name = Sections[file.section].Text.toString();
@@ -217,7 +217,10 @@ void CourseIndex::Add(const CourseFile &file)
         store_->database.add_document(document);
         pages_.append(std::move(page));
     } catch (const Xapian::Error &) {
-        wordless_.append({file.relative, content.pictures});
+        // Memory the library could not have: the page is not found, as if
+        // it had no words.
+        if (content.HasBodyText())
+            wordless_.append({file.relative, content.pictures, content.frames});
     }
 }
 

@@ -67,11 +67,13 @@ public:
     int Pages() const { return int(pages_.size()); }
     int Words() const { return int(words_.size()); }
 
-    // The pages read that have no words to find: blank, or text only in pictures.
+    // The pages read whose body has no words to find: blank, or text only in
+    // pictures. Those with a title are still found by it.
     struct Wordless
     {
         QString relative;
         int pictures = 0;
+        int frames = 0; // a frameset or a refresh has its words in the pages it shows
     };
     const QList<Wordless> &WordlessPages() const { return wordless_; }
 

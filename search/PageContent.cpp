@@ -58,10 +58,23 @@ QString PageContent::Name() const
     return headings.section(u'\n', 0, 0);
 }
 
+namespace {
+
+bool hasWord(const QString &text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
+} // namespace
+
 bool PageContent::HasWords() const
 {
-    static const QRegularExpression word(u"\\w"_s, QRegularExpression::UseUnicodePropertiesOption);
-    return text.contains(word) || headings.contains(word) || title.contains(word);
+    return HasBodyText() || hasWord(title);
+}
+
+bool PageContent::HasBodyText() const
+{
+    return hasWord(text) || hasWord(headings);
 }
 
 PageContent ReadPageContent(const QByteArray &bytes)
@@ -120,13 +133,17 @@ PageContent ReadPageContent(const QByteArray &bytes)
             if (tag.Has(u"href"))
                 page.links.append(tag.Value(u"href"));
         } else if (name == "frame"_L1 || name == "iframe"_L1) {
-            if (tag.Has(u"src"))
+            if (tag.Has(u"src")) {
                 page.links.append(tag.Value(u"src"));
+                ++page.frames;
+            }
         } else if (name == "meta"_L1) {
             if (tag.Value(u"http-equiv").compare(u"refresh"_s, Qt::CaseInsensitive) == 0) {
                 const QString target = refreshTarget(tag);
-                if (!target.isEmpty())
+                if (!target.isEmpty()) {
                     page.links.append(target);
+                    ++page.frames;
+                }
             }
         } else if (name == "img"_L1
                    || (name == "input"_L1
