@@ -13,6 +13,7 @@ namespace {
 constexpr QLatin1StringView Scheme("search");
 constexpr QLatin1StringView OpenHit("open/");
 constexpr QLatin1StringView NewQuery("query/");
+constexpr QLatin1StringView MoreHits("more");
 
 QString quoted(const QString &text)
 {
@@ -107,8 +108,8 @@ QString SearchResults::Html(const SearchAnswer &answer)
         }
         html += u"</ol>"_s;
         if (answer.found > answer.hits.size())
-            html += u"<p>Показаны первые %1. Уточните запрос, добавив слово.</p>"_s.arg(
-                answer.hits.size());
+            html += u"<p>Показаны первые %1. <a href=\""_s.arg(answer.hits.size()) + Scheme + u':'
+                + MoreHits + u"\">Показать ещё</a></p>"_s;
     }
     html += u"</body></html>"_s;
     return html;
@@ -128,6 +129,8 @@ bool SearchResults::acceptNavigationRequest(const QUrl &url, NavigationType type
                 emit HitChosen(index);
         } else if (path.startsWith(NewQuery)) {
             emit QueryChosen(path.mid(NewQuery.size()));
+        } else if (path == MoreHits) {
+            emit MoreChosen(answer_.query, int(answer_.hits.size()) + CourseIndex::PageOfHits);
         }
     }
     return false;

@@ -27,9 +27,11 @@ public:
     static QString Summary(const SearchAnswer &answer);
 
 signals:
-    // The student chose the hit at index, or a query to search instead.
+    // The student chose the hit at index, a query to search instead, or to
+    // see more of this query's hits.
     void HitChosen(int index);
     void QueryChosen(const QString &query);
+    void MoreChosen(const QString &query, int limit);
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;

@@ -274,6 +274,9 @@ SearchResults *TWebBrowser::makeResults()
         findBar_->ShowForCourse(query, {});
         searchCourse(query);
     });
+    connect(results, &SearchResults::MoreChosen, this, [this](const QString &query, int limit) {
+        search_->Search(boundary_->CourseFolder(), query, limit);
+    });
     return results;
 }
 

@@ -9,6 +9,7 @@
 #include <xapian.h>
 
 #include <algorithm>
+#include <unordered_map>
 
 using namespace Qt::StringLiterals;
 
@@ -28,20 +29,28 @@ constexpr int SnippetChars = 200;
 
 // Russian stems, with «ё» read as «е» first: the library lowercases a word
 // before it asks, and «жёсткий» and «жесткого» are one word to a reader.
+// A course writes the same few thousand words again and again, so each one's
+// stem is kept once found.
 class RussianStem final : public Xapian::StemImplementation
 {
 public:
     std::string operator()(const std::string &word) override
     {
+        if (const auto known = stems_.find(word); known != stems_.end())
+            return known->second;
         std::string plain = word;
         for (std::string::size_type at = 0; (at = plain.find("\xd1\x91", at)) != std::string::npos;)
             plain.replace(at, 2, "\xd0\xb5");
-        return russian_(plain);
+        if (stems_.size() >= MaxKept)
+            stems_.clear();
+        return stems_.emplace(word, russian_(plain)).first->second;
     }
     std::string get_description() const override { return "russian, yo as ye"; }
 
 private:
+    static constexpr size_t MaxKept = 200000;
     Xapian::Stem russian_{"russian"};
+    std::unordered_map<std::string, std::string> stems_;
 };
 
 Xapian::Stem stemmer()
@@ -129,7 +138,7 @@ struct CourseIndex::Store
         bool Empty() const { return all.empty() && some.empty(); }
     };
 
-    Matches Find(const QString &query) const
+    Matches Find(const QString &query, int limit) const
     {
         Xapian::QueryParser parser;
         parser.set_stemmer(stemmer());
@@ -143,11 +152,11 @@ struct CourseIndex::Store
         parser.set_default_op(Xapian::Query::OP_AND);
         Xapian::Enquire all(database);
         all.set_query(parser.parse_query(text, flags));
-        matches.all = all.get_mset(0, CourseIndex::MaxHits, total);
+        matches.all = all.get_mset(0, limit, total);
         parser.set_default_op(Xapian::Query::OP_OR);
         Xapian::Enquire some(database);
         some.set_query(parser.parse_query(text, flags));
-        matches.some = some.get_mset(0, CourseIndex::MaxHits, total);
+        matches.some = some.get_mset(0, limit, total);
         if (query.contains(u'"')) {
             Xapian::Enquire words(database);
             words.set_query(parser.parse_query(utf8(QString(query).remove(u'"').toLower()), 0));
@@ -195,12 +204,22 @@ void CourseIndex::Add(const CourseFile &file)
         ? page.name + u' ' + content.title
         : content.title;
     const QString text = QString(content.text).remove(QChar(0xad));
-    for (const QString *part : {&title, &content.headings, &text}) {
-        for (const QString &word : wordsOf(*part)) {
-            if (word.size() >= 3)
-                ++words_[folded(word)];
+    // Each word once a page: how many pages write it.
+    const QString plain = folded(title + u' ' + content.headings + u' ' + text);
+    QSet<QStringView> pageWords;
+    qsizetype start = -1;
+    for (qsizetype i = 0; i <= plain.size(); ++i) {
+        const bool letter = i < plain.size() && plain[i].isLetterOrNumber();
+        if (letter && start < 0) {
+            start = i;
+        } else if (!letter && start >= 0) {
+            if (i - start >= 3)
+                pageWords.insert(QStringView(plain).sliced(start, i - start));
+            start = -1;
         }
     }
+    for (QStringView word : std::as_const(pageWords))
+        ++words_[word.toString()];
 
     try {
         Xapian::Document document;
@@ -211,9 +230,11 @@ void CourseIndex::Add(const CourseFile &file)
         generator.index_text(utf8(QString(content.headings).remove(QChar(0xad))), HeadingWeight);
         generator.increase_termpos(FieldGap);
         generator.index_text(utf8(text));
-        // The snippet is cut from the text the student reads, headings first.
-        document.set_data(utf8(content.headings.isEmpty() ? text
-                                                          : content.headings + u". "_s + text));
+        // The snippet is cut from the text the student reads, headings
+        // first; kept packed, as it is read only for the pages shown.
+        const QByteArray packed = qCompress(
+            (content.headings.isEmpty() ? text : content.headings + u". "_s + text).toUtf8(), 1);
+        document.set_data(std::string(packed.constData(), size_t(packed.size())));
         store_->database.add_document(document);
         pages_.append(std::move(page));
     } catch (const Xapian::Error &) {
@@ -224,18 +245,19 @@ void CourseIndex::Add(const CourseFile &file)
     }
 }
 
-SearchAnswer CourseIndex::Search(const QString &query) const
+SearchAnswer CourseIndex::Search(const QString &query, int limit) const
 {
     SearchAnswer answer;
     answer.query = query;
+    limit = std::max(limit, 1);
     if (query.trimmed().isEmpty() || pages_.isEmpty())
         return answer;
     try {
-        Store::Matches matches = store_->Find(query);
+        Store::Matches matches = store_->Find(query, limit);
         if (matches.Empty()) {
             const QString meant = QueryText::FromWrongLayout(query);
             if (!meant.isEmpty()) {
-                Store::Matches other = store_->Find(meant);
+                Store::Matches other = store_->Find(meant, limit);
                 if (!other.Empty()) {
                     answer.searchedFor = meant;
                     matches = std::move(other);
@@ -259,15 +281,16 @@ SearchAnswer CourseIndex::Search(const QString &query) const
             if (id == 0 || id > Xapian::docid(pages_.size()))
                 return;
             const Page &page = pages_[id - 1];
-            const std::string text = match.get_document().get_data();
+            const QByteArray unpacked
+                = qUncompress(QByteArray::fromStdString(match.get_document().get_data()));
+            const std::string text(unpacked.constData(), size_t(unpacked.size()));
             // Bytes per character of this text, for the library's measure.
             const auto lead = std::count_if(text.begin(), text.end(),
                                             [](char c) { return (c & 0xc0) != 0x80; });
             const double perChar = lead > 0 ? double(text.size()) / double(lead) : 1.0;
             const std::string snippet
                 = matches.marks.snippet(text, size_t(SnippetChars * perChar), stem,
-                                       Xapian::MSet::SNIPPET_BACKGROUND_MODEL
-                                           | Xapian::MSet::SNIPPET_EXHAUSTIVE,
+                                       Xapian::MSet::SNIPPET_BACKGROUND_MODEL,
                                        "<mark>", "</mark>", "\xe2\x80\xa6");
             answer.hits.append(
                 {page.relative, page.name, page.section, QString::fromStdString(snippet)});
@@ -278,7 +301,7 @@ SearchAnswer CourseIndex::Search(const QString &query) const
             add(match);
         }
         for (auto match = matches.some.begin();
-             match != matches.some.end() && answer.hits.size() < MaxHits; ++match) {
+             match != matches.some.end() && answer.hits.size() < limit; ++match) {
             if (!shown.contains(*match))
                 add(match);
         }
@@ -292,7 +315,7 @@ SearchAnswer CourseIndex::Search(const QString &query) const
 
 // The library's spelling suggestions need a database kept on disk; this one
 // is in memory only. So a misspelt word is matched against the course's own
-// words: the nearest by edit distance, the most written among equals.
+// words: the nearest by edit distance, the one on most pages among equals.
 QString CourseIndex::suggest(const QString &query) const
 {
     const QString asked = folded(query);
@@ -329,7 +352,7 @@ QString CourseIndex::suggest(const QString &query) const
     }
     if (!changed)
         return {};
-    return store_->Find(suggestion).Empty() ? QString() : suggestion;
+    return store_->Find(suggestion, 1).Empty() ? QString() : suggestion;
 }
 
 QString SearchAnswer::Words() const

@@ -43,8 +43,10 @@ struct SearchAnswer
 class CourseIndex final
 {
 public:
-    // The most hits an answer holds; found counts them all.
-    static constexpr int MaxHits = 100;
+    // The hits an answer holds unless more are asked for; found counts them
+    // all. A page of results is read from the top, and each hit's snippet
+    // costs the time of the answer.
+    static constexpr int PageOfHits = 30;
 
     CourseIndex();
     ~CourseIndex();
@@ -57,7 +59,8 @@ public:
 
     void Add(const CourseFile &file);
 
-    SearchAnswer Search(const QString &query) const;
+    // The best limit hits for query.
+    SearchAnswer Search(const QString &query, int limit = PageOfHits) const;
 
     const QString &Folder() const { return folder_; }
     // Whether the course's files are as they were when it was read.
@@ -91,7 +94,7 @@ private:
     QString folder_;
     CourseStamps stamps_;
     QList<Page> pages_; // by document number, from 1
-    QHash<QString, int> words_; // each word (lower case, «ё» as «е») and how often it is written
+    QHash<QString, int> words_; // each word (lower case, «ё» as «е») and how many pages write it
     QList<Wordless> wordless_;
     std::unique_ptr<Store> store_;
 };

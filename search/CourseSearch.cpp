@@ -39,16 +39,17 @@ void CourseSearch::Prepare(const QString &folder)
     startBuild(folder);
 }
 
-void CourseSearch::Search(const QString &folder, const QString &query)
+void CourseSearch::Search(const QString &folder, const QString &query, int limit)
 {
     if (Ready(folder)) {
         waiting_ = false;
-        Q_EMIT Answered(index_->Search(query));
+        Q_EMIT Answered(index_->Search(query, limit));
         return;
     }
     waiting_ = true;
     waitingFolder_ = folder;
     waitingQuery_ = query;
+    waitingLimit_ = limit;
     Q_EMIT Waiting(query);
     if (!builder_ || building_ != folder)
         startBuild(folder);
@@ -90,6 +91,6 @@ void CourseSearch::built(quint64 build, const std::shared_ptr<CourseIndex> &inde
     Q_EMIT Built(ms);
     if (waiting_ && waitingFolder_ == index_->Folder()) {
         waiting_ = false;
-        Q_EMIT Answered(index_->Search(waitingQuery_));
+        Q_EMIT Answered(index_->Search(waitingQuery_, waitingLimit_));
     }
 }

@@ -27,10 +27,12 @@ public:
     // or being built already.
     void Prepare(const QString &folder);
 
-    // Searches the course in folder for query. Answered comes at once when
-    // the index is ready and the course unchanged; else Waiting first, and
-    // Answered once the index is built. A later search replaces one waiting.
-    void Search(const QString &folder, const QString &query);
+    // Searches the course in folder for query, the best limit hits.
+    // Answered comes at once when the index is ready and the course
+    // unchanged; else Waiting first, and Answered once the index is built. A
+    // later search replaces one waiting.
+    void Search(const QString &folder, const QString &query,
+                int limit = CourseIndex::PageOfHits);
 
     // Whether an index of folder is ready and current; for tests and the
     // benchmark.
@@ -56,5 +58,6 @@ private:
     std::shared_ptr<std::atomic<bool>> stop_;
     QString waitingFolder_;
     QString waitingQuery_;
+    int waitingLimit_ = CourseIndex::PageOfHits;
     bool waiting_ = false;
 };

@@ -37,8 +37,20 @@ int headingLevel(const QString &name)
 
 QString collapsed(const QString &text)
 {
-    static const QRegularExpression spaces(u"[\\s\\x{a0}]+"_s);
-    return QString(text).replace(spaces, u" "_s).trimmed();
+    QString out;
+    out.reserve(text.size());
+    bool space = false;
+    for (QChar c : text) {
+        if (c.isSpace()) {
+            space = true;
+            continue;
+        }
+        if (space && !out.isEmpty())
+            out += u' ';
+        space = false;
+        out += c;
+    }
+    return out;
 }
 
 QString refreshTarget(const HtmlTag &tag)

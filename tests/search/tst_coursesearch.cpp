@@ -63,6 +63,7 @@ private slots:
     void findsAsStudentsType();
     void namesEachHitAsTheTreeDoes();
     void escapesCourseTextInSnippets();
+    void limitsTheHitsButCountsThemAll();
     void countsWhatItCannotRead();
 
     void waitsForTheIndexThenAnswers();
@@ -342,6 +343,15 @@ void tst_CourseSearch::escapesCourseTextInSnippets()
     QVERIFY2(!QString(snippet).remove(u"<mark>"_s).remove(u"</mark>"_s).contains(u'<'),
              qPrintable(snippet));
     QVERIFY(snippet.contains(u"<mark>кафедра</mark>"_s));
+}
+
+void tst_CourseSearch::limitsTheHitsButCountsThemAll()
+{
+    const SearchAnswer all = index_->Search(u"диск"_s);
+    const SearchAnswer two = index_->Search(u"диск"_s, 2);
+    QCOMPARE(two.found, all.found);
+    QCOMPARE(two.hits.size(), 2);
+    QCOMPARE(relatives(two), relatives(all).mid(0, 2));
 }
 
 void tst_CourseSearch::countsWhatItCannotRead()
