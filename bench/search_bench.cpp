@@ -80,8 +80,8 @@ QStringList sampleWords(const QString &folder)
         const PageContent content = ReadPageContent(file.readAll());
         for (const QString &word : content.text.split(u' ', Qt::SkipEmptyParts)) {
             QString plain = word;
-            plain.remove(QRegularExpression(u"[^\\w-]"_s,
-                                            QRegularExpression::UseUnicodePropertiesOption));
+            plain.remove(
+                QRegularExpression(u"[^\\w-]"_s, QRegularExpression::UseUnicodePropertiesOption));
             if (plain.size() >= 3)
                 words.append(plain);
         }
@@ -277,8 +277,8 @@ int main(int argc, char *argv[])
 
     std::printf("index, built in its thread as the viewer builds it; %d queries of 1-3 words\n",
                 count);
-    std::printf("%-22s %6s %8s %9s %9s %8s %9s %9s   %s\n", "course", "pages", "words",
-                "build ms", "cpu ms", "+MiB", "query med", "query p90",
+    std::printf("%-22s %6s %8s %9s %9s %8s %9s %9s   %s\n", "course", "pages", "words", "build ms",
+                "cpu ms", "+MiB", "query med", "query p90",
                 "ratio to goal: build, cpu (1 s), memory (30 MiB)");
     printIndex("sample (htm/)", measureIndex(sample, asked), 0, 0);
     printIndex("300 pages, 10 MB", measureIndex(ten, asked), 1000, 30);
@@ -301,13 +301,15 @@ int main(int argc, char *argv[])
     const bool stillBuilding = !browser.Search()->Ready(hundred);
 
     std::printf("\nin the window (10 MB course), median (p90) ms\n");
-    std::printf("Enter -> results loaded in the view   %6.1f (%6.1f)   ratio to goal (100 ms) %.2f\n",
-                median(shown), percentile(shown, 0.9), median(shown) / 100.0);
+    std::printf(
+        "Enter -> results loaded in the view   %6.1f (%6.1f)   ratio to goal (100 ms) %.2f\n",
+        median(shown), percentile(shown, 0.9), median(shown) / 100.0);
     std::printf("tree click -> page loaded, no index being built   %6.1f (%6.1f)\n", median(idle),
                 percentile(idle, 0.9));
-    std::printf("tree click -> page loaded, 100 MB index being built %6.1f (%6.1f)%s   ratio %.2f\n",
-                median(building), percentile(building, 0.9),
-                stillBuilding ? "" : " (the build ended during the clicks)",
-                median(building) / std::max(median(idle), 0.001));
+    std::printf(
+        "tree click -> page loaded, 100 MB index being built %6.1f (%6.1f)%s   ratio %.2f\n",
+        median(building), percentile(building, 0.9),
+        stillBuilding ? "" : " (the build ended during the clicks)",
+        median(building) / std::max(median(idle), 0.001));
     return 0;
 }

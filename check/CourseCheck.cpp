@@ -333,9 +333,10 @@ void Checker::measureSearch(CourseReport &report)
         if (page == report.pages.end())
             continue;
         // An empty or unreadable page is told of already.
-        const bool told = std::any_of(page->findings.begin(), page->findings.end(), [](const Finding &f) {
-            return f.kind == "page-empty"_L1 || f.kind == "page-unreadable"_L1;
-        });
+        const bool told
+            = std::any_of(page->findings.begin(), page->findings.end(), [](const Finding &f) {
+                  return f.kind == "page-empty"_L1 || f.kind == "page-unreadable"_L1;
+              });
         if (told)
             continue;
         if (wordless.pictures > 0)
@@ -1018,8 +1019,7 @@ QString ReportText(const CourseReport &report)
             text += u"  · самые большие страницы: %1\n"_s.arg(sizeList(report.largestPages));
         if (!report.largestPictures.isEmpty())
             text += u"  · самые большие картинки: %1\n"_s.arg(sizeList(report.largestPictures));
-        text += u"  · поиск по курсу знает страниц: %1, разных слов: %2\n"_s
-                    .arg(report.searchPages)
+        text += u"  · поиск по курсу знает страниц: %1, разных слов: %2\n"_s.arg(report.searchPages)
                     .arg(report.searchWords);
         text += u"  · не покажется или уведёт из курса: %1; замечаний: %2\n"_s
                     .arg(report.Count(Severity::Problem))

@@ -203,13 +203,24 @@ QString DecodeEntities(QStringView value)
     if (!value.contains(u'&'))
         return value.toString();
     static const std::pair<QStringView, QChar> named[] = {
-        {u"amp", u'&'},  {u"lt", u'<'},    {u"gt", u'>'},
-        {u"quot", u'"'}, {u"apos", u'\''}, {u"nbsp", QChar(0xa0)},
+        {u"amp", u'&'},
+        {u"lt", u'<'},
+        {u"gt", u'>'},
+        {u"quot", u'"'},
+        {u"apos", u'\''},
+        {u"nbsp", QChar(0xa0)},
         // What Russian pages of the time wrote in their text.
-        {u"laquo", QChar(0xab)}, {u"raquo", QChar(0xbb)}, {u"mdash", QChar(0x2014)},
-        {u"ndash", QChar(0x2013)}, {u"hellip", QChar(0x2026)}, {u"copy", QChar(0xa9)},
-        {u"reg", QChar(0xae)}, {u"deg", QChar(0xb0)}, {u"shy", QChar(0xad)},
-        {u"bull", QChar(0x2022)}, {u"middot", QChar(0xb7)},
+        {u"laquo", QChar(0xab)},
+        {u"raquo", QChar(0xbb)},
+        {u"mdash", QChar(0x2014)},
+        {u"ndash", QChar(0x2013)},
+        {u"hellip", QChar(0x2026)},
+        {u"copy", QChar(0xa9)},
+        {u"reg", QChar(0xae)},
+        {u"deg", QChar(0xb0)},
+        {u"shy", QChar(0xad)},
+        {u"bull", QChar(0x2022)},
+        {u"middot", QChar(0xb7)},
     };
     QString out;
     out.reserve(value.size());

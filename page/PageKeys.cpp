@@ -8,8 +8,7 @@
 PageKeys::PageKeys(QWebEngineView *view, QWidget *scope, std::function<bool()> backOut)
     : QObject(scope)
 {
-    const auto add = [view, scope, backOut](QWebEnginePage::WebAction which, Qt::Key arrow,
-                                            Qt::Key key) {
+    const auto add = [=](QWebEnginePage::WebAction which, Qt::Key arrow, Qt::Key key) {
         auto *action = new QAction(scope);
         action->setShortcuts({QKeySequence(Qt::AltModifier | arrow), QKeySequence(key)});
         action->setShortcutContext(Qt::WindowShortcut);

@@ -71,8 +71,7 @@ void SearchResults::Show(const SearchAnswer &answer)
 
 QString SearchResults::Summary(const SearchAnswer &answer)
 {
-    return answer.found > 0 ? u"Найдено страниц: %1"_s.arg(answer.found)
-                            : u"Ничего не найдено"_s;
+    return answer.found > 0 ? u"Найдено страниц: %1"_s.arg(answer.found) : u"Ничего не найдено"_s;
 }
 
 QString SearchResults::Html(const SearchAnswer &answer)

@@ -288,10 +288,9 @@ SearchAnswer CourseIndex::Search(const QString &query, int limit) const
             const auto lead = std::count_if(text.begin(), text.end(),
                                             [](char c) { return (c & 0xc0) != 0x80; });
             const double perChar = lead > 0 ? double(text.size()) / double(lead) : 1.0;
-            const std::string snippet
-                = matches.marks.snippet(text, size_t(SnippetChars * perChar), stem,
-                                       Xapian::MSet::SNIPPET_BACKGROUND_MODEL,
-                                       "<mark>", "</mark>", "\xe2\x80\xa6");
+            const std::string snippet = matches.marks.snippet(
+                text, size_t(SnippetChars * perChar), stem, Xapian::MSet::SNIPPET_BACKGROUND_MODEL,
+                "<mark>", "</mark>", "\xe2\x80\xa6");
             answer.hits.append(
                 {page.relative, page.name, page.section, QString::fromStdString(snippet)});
         };

@@ -23,10 +23,10 @@ struct SearchHit
 // What a query found.
 struct SearchAnswer
 {
-    QString query;       // as the student typed it
-    QString searchedFor; // the query searched instead, when it was typed in the wrong layout
-    QString suggestion;  // for a query that found nothing: a near one that finds pages
-    int found = 0;       // pages found, of which hits holds the best
+    QString query;         // as the student typed it
+    QString searchedFor;   // the query searched instead, when it was typed in the wrong layout
+    QString suggestion;    // for a query that found nothing: a near one that finds pages
+    int found = 0;         // pages found, of which hits holds the best
     QList<SearchHit> hits; // pages with every word first, then the others; each best first
     // The words to mark in a page opened from here, as the student wrote
     // them: the query searched, without its quotes.
@@ -93,7 +93,7 @@ private:
 
     QString folder_;
     CourseStamps stamps_;
-    QList<Page> pages_; // by document number, from 1
+    QList<Page> pages_;         // by document number, from 1
     QHash<QString, int> words_; // each word (lower case, «ё» as «е») and how many pages write it
     QList<Wordless> wordless_;
     std::unique_ptr<Store> store_;

@@ -20,7 +20,7 @@ namespace {
 
 bool isPageName(const QString &relative)
 {
-    static const QSet<QString> pages{u"htm"_s,  u"html"_s, u"shtml"_s,
+    static const QSet<QString> pages{u"htm"_s,  u"html"_s,  u"shtml"_s,
                                      u"shtm"_s, u"xhtml"_s, u"xht"_s};
     const qsizetype dot = relative.lastIndexOf(u'.');
     const qsizetype slash = relative.lastIndexOf(u'/');

@@ -31,8 +31,7 @@ public:
     // Answered comes at once when the index is ready and the course
     // unchanged; else Waiting first, and Answered once the index is built. A
     // later search replaces one waiting.
-    void Search(const QString &folder, const QString &query,
-                int limit = CourseIndex::PageOfHits);
+    void Search(const QString &folder, const QString &query, int limit = CourseIndex::PageOfHits);
 
     // Whether an index of folder is ready and current; for tests and the
     // benchmark.
@@ -54,7 +53,7 @@ private:
     std::shared_ptr<const CourseIndex> index_;
     QThread *builder_ = nullptr;
     quint64 build_ = 0; // the number of the build under way, so a stopped one's end is known
-    QString building_; // the folder being read, while builder_ runs
+    QString building_;  // the folder being read, while builder_ runs
     std::shared_ptr<std::atomic<bool>> stop_;
     QString waitingFolder_;
     QString waitingQuery_;

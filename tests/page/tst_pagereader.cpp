@@ -641,13 +641,16 @@ private slots:
         SearchAnswer answer;
         answer.query = u"<b>q</b>"_s;
         answer.found = 1;
-        answer.hits.append({u"htm/1.htm"_s, u"<script>alert(1)</script>"_s, 3,
-                            u"до &lt;img src=x onerror=alert(1)&gt; <mark>слово</mark> <i>после"_s});
+        answer.hits.append(
+            {u"htm/1.htm"_s, u"<script>alert(1)</script>"_s, 3,
+             u"до &lt;img src=x onerror=alert(1)&gt; <mark>слово</mark> <i>после"_s});
         const QString html = SearchResults::Html(answer);
         QVERIFY(html.contains(u"«&lt;b&gt;q&lt;/b&gt;»"_s));
         QVERIFY(html.contains(u"&lt;script&gt;alert(1)&lt;/script&gt;"_s));
-        QVERIFY(html.contains(u"&lt;img src=x onerror=alert(1)&gt; <mark>слово</mark> &lt;i&gt;после"_s));
-        QVERIFY(!html.contains(u"<script"_s) && !html.contains(u"<img"_s) && !html.contains(u"<i>"_s));
+        QVERIFY(html.contains(
+            u"&lt;img src=x onerror=alert(1)&gt; <mark>слово</mark> &lt;i&gt;после"_s));
+        QVERIFY(!html.contains(u"<script"_s) && !html.contains(u"<img"_s)
+                && !html.contains(u"<i>"_s));
     }
 
     void findBar_everyControlHasARussianName()

@@ -33,7 +33,8 @@ bool write(const QString &path, const QByteArray &bytes)
 {
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        && file.write(bytes) == bytes.size();
 }
 
 QStringList relatives(const SearchAnswer &answer)
@@ -163,8 +164,9 @@ void tst_CourseSearch::readsPageText_data()
         << u"Разделы диска"_s << text << QString();
 
     QTest::newRow("script, style and comments are not text")
-        << page(u"Т"_s, u"<script>var секрет = '<p>тайна</p>';</script><style>.скрыто{}</style>"
-                        u"<!-- заметка --><p>видно</p><noscript>без сценариев</noscript>"_s)
+        << page(u"Т"_s,
+                u"<script>var секрет = '<p>тайна</p>';</script><style>.скрыто{}</style>"
+                u"<!-- заметка --><p>видно</p><noscript>без сценариев</noscript>"_s)
                .toUtf8()
         << u"Т"_s << QString() << u"видно"_s << u"секрет тайна скрыто заметка сценариев"_s;
     QTest::newRow("inline markup keeps a word whole")
@@ -208,7 +210,8 @@ void tst_CourseSearch::layout_data()
 
     QTest::newRow("раздел") << u"hfpltk"_s << u"раздел"_s;
     QTest::newRow("диск") << u"lbcr"_s << u"диск"_s;
-    QTest::newRow("capitals and punctuation keys") << u"C:TCNRBQ ;`cnrbq"_s << u"СЖЕСТКИЙ жёсткий"_s;
+    QTest::newRow("capitals and punctuation keys")
+        << u"C:TCNRBQ ;`cnrbq"_s << u"СЖЕСТКИЙ жёсткий"_s;
     QTest::newRow("a phrase keeps its quotes") << u"\"ntrcn\""_s << u"\"текст\""_s;
     QTest::newRow("Cyrillic already") << u"диск c"_s << QString();
     QTest::newRow("no Latin letter") << u"123"_s << QString();
