@@ -16,8 +16,8 @@ PageKeys::PageKeys(QWebEngineView *view, QWidget *scope, std::function<bool()> b
         // through to the page, which hands it back to the window later.
         QObject::connect(action, &QAction::triggered, view, [view, which, backOut] {
             QWebEnginePage *page = view->page();
-            if (which == QWebEnginePage::Back && backOut
-                && (!page || !page->history()->canGoBack()) && backOut())
+            if (which == QWebEnginePage::Back && backOut && (!page || !page->history()->canGoBack())
+                && backOut())
                 return;
             if (page)
                 page->triggerAction(which);
