@@ -146,13 +146,16 @@ void FindBar::ShowForCourse(const QString &text, const QString &status)
     setMode(Mode::Course);
     show();
     field_->setText(text);
-    count_->setText(status);
+    SetCourseStatus(status);
 }
 
 void FindBar::SetCourseStatus(const QString &text)
 {
-    if (mode_ == Mode::Course)
-        count_->setText(text);
+    if (mode_ != Mode::Course)
+        return;
+    count_->setText(text);
+    // Heard with the field, where the student typed the query.
+    field_->setAccessibleDescription(text);
 }
 
 void FindBar::setMode(Mode mode)
@@ -170,6 +173,7 @@ void FindBar::setMode(Mode mode)
     next_->setVisible(!course);
     setAccessibleName(course ? u"Поиск по курсу"_s : u"Поиск на странице"_s);
     field_->setAccessibleName(course ? u"Что найти в курсе"_s : u"Текст для поиска"_s);
+    field_->setAccessibleDescription(QString());
     count_->clear();
     if (page_)
         page_->findText(QString());

@@ -17,6 +17,7 @@
 #include "WindowsFonts.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
@@ -224,8 +225,10 @@ void TWebBrowser::showPage(const QString &pagePath)
 {
     if (showsResults_) {
         showsResults_ = false;
-        if (life_->Page())
+        if (life_->Page()) {
             view_->setPage(life_->Page());
+            zoom_->SetPage(life_->Page());
+        }
     }
     refusal_->hide();
     if (downloadBox_)
@@ -256,13 +259,26 @@ void TWebBrowser::showResults(const SearchAnswer &answer)
         results_ = makeResults();
     results_->Show(answer);
     backToResults_->setEnabled(false);
-    showsResults_ = true;
-    stack_->setCurrentWidget(view_);
-    view_->setPage(results_);
+    putResultsInView();
     QString status = SearchResults::Summary(answer);
     if (!answer.searchedFor.isEmpty())
         status += u" для «%1»"_s.arg(answer.searchedFor);
     findBar_->SetCourseStatus(status);
+    // The keyboard goes to the results it asked for, where Tab reaches the
+    // first one and a screen reader reads the heading and the count; not
+    // from wherever the student went while the course was being read.
+    const QWidget *focused = QApplication::focusWidget();
+    if (focused && (findBar_->isAncestorOf(focused) || view_->isAncestorOf(focused)))
+        view_->setFocus(Qt::OtherFocusReason);
+}
+
+// The results in the view, in place of the page, at the zoom pages have.
+void TWebBrowser::putResultsInView()
+{
+    showsResults_ = true;
+    stack_->setCurrentWidget(view_);
+    view_->setPage(results_);
+    zoom_->SetPage(results_);
 }
 
 // Made for the profile pages have now: its boundary guards this page too.
@@ -289,7 +305,7 @@ void TWebBrowser::renewResults()
     SearchResults *old = std::exchange(results_, makeResults());
     results_->Show(old->Answer());
     if (view_->page() == old)
-        view_->setPage(results_);
+        putResultsInView();
     delete old;
 }
 
@@ -311,9 +327,7 @@ bool TWebBrowser::backToResults()
     if (!backToResults_->isEnabled() || !results_ || showsResults_)
         return false;
     backToResults_->setEnabled(false);
-    showsResults_ = true;
-    stack_->setCurrentWidget(view_);
-    view_->setPage(results_);
+    putResultsInView();
     findBar_->ShowForCourse(results_->Answer().query, SearchResults::Summary(results_->Answer()));
     view_->setFocus(Qt::OtherFocusReason);
     return true;
@@ -349,9 +363,10 @@ void TWebBrowser::takePage(CoursePage *page)
             pageAsked();
     });
 
-    if (!showsResults_)
+    if (!showsResults_) {
         view_->setPage(page);
-    zoom_->SetPage(page);
+        zoom_->SetPage(page);
+    }
     findBar_->SetPage(page);
     if (downloadBox_)
         downloadBox_->close();

@@ -87,6 +87,7 @@ private:
     void searchCourse(const QString &query);
     void showResults(const SearchAnswer &answer);
     SearchResults *makeResults();
+    void putResultsInView();
     void renewResults();
     void openHit(int index);
     bool backToResults();

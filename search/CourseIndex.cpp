@@ -48,7 +48,7 @@ public:
     std::string get_description() const override { return "russian, yo as ye"; }
 
 private:
-    static constexpr size_t MaxKept = 200000;
+    static constexpr size_t MaxKept = 100000;
     Xapian::Stem russian_{"russian"};
     std::unordered_map<std::string, std::string> stems_;
 };
@@ -121,11 +121,15 @@ struct CourseIndex::Store
 
     Store()
     {
-        generator.set_stemmer(stemmer());
+        Settle();
         // Every word by its stem only, with its positions: a phrase matches
         // the words in any of their forms, and the index is half the size.
         generator.set_stemming_strategy(Xapian::TermGenerator::STEM_ALL_Z);
     }
+
+    // A fresh stemmer for the generator, so that the stems it kept while the
+    // course was read go once it has been read.
+    void Settle() { generator.set_stemmer(stemmer()); }
 
     struct Matches
     {
@@ -181,6 +185,7 @@ std::unique_ptr<CourseIndex> CourseIndex::Build(const QString &folder,
     index->folder_ = folder;
     index->stamps_ = ReadCourse(
         folder, [&index](CourseFile &&file) { index->Add(file); }, stop);
+    index->store_->Settle();
     return index;
 }
 

@@ -604,8 +604,9 @@ private slots:
                  qPrintable(results));
         QCOMPARE(Form1->Tree()->currentItem(), Form1->Entry(About));
 
-        // The first result by Tab and Enter, as a keyboard reaches it.
-        View()->setFocus();
+        // Heard at the field, and the keyboard is in the results: the first
+        // one by Tab and Enter.
+        QCOMPARE(field->accessibleDescription(), u"Найдено страниц: 2"_s);
         QTRY_COMPARE(QApplication::focusWidget(), pageWidget());
         press(Qt::Key_Tab);
         press(Qt::Key_Return);
