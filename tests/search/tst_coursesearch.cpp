@@ -9,6 +9,7 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -108,7 +109,10 @@ void tst_CourseSearch::initTestCase()
     put(u"terms.htm"_s, u""_s, u"<h2>Термины</h2><p>Дискета устарела.</p>"_s);
     put(u"oprog.htm"_s, u"О программе"_s,
         u"<p>&lt;script&gt;alert(1)&lt;/script&gt; Разработчик: кафедра.</p>"
-        u"<a href=\"blank.htm\">пусто</a><a href=\"scan.htm\">скан</a>"_s);
+        u"<a href=\"blank.htm\">пусто</a><a href=\"scan.htm\">скан</a>"_s
+            + u"<a href=\"%1\">файл</a><iframe src=\"%2\"></iframe>"_s.arg(
+                QUrl::fromLocalFile(root_.filePath(u"outside/secret.htm"_s)).toString(),
+                root_.filePath(u"outside/secret.htm"_s)));
     put(u"extra/part.htm"_s, u"Таблица разделов"_s,
         u"<p>Первичные и логические разделы. Работа с дисками.</p>"_s);
     put(u"orphan.htm"_s, u"Сирота"_s, u"<p>Сирота, на неё нет ссылок.</p>"_s);
