@@ -50,7 +50,6 @@ public:
 
     QLineEdit *Field() const { return field_; }
     QLabel *Count() const { return count_; }
-    QToolButton *ModeButton() const { return courseMode_; }
 
 signals:
     // The bar was closed; the page should have the focus again.

@@ -41,6 +41,13 @@ void CourseSearch::Prepare(const QString &folder)
 
 void CourseSearch::Search(const QString &folder, const QString &query, int limit)
 {
+    // No course chosen yet: nothing to search.
+    if (folder.isEmpty()) {
+        SearchAnswer nothing;
+        nothing.query = query;
+        Q_EMIT Answered(nothing);
+        return;
+    }
     if (Ready(folder)) {
         waiting_ = false;
         Q_EMIT Answered(index_->Search(query, limit));
