@@ -9,7 +9,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Links of the page name choices, never addresses: the page follows none.
+// The page's links name choices for the program, never addresses: the page
+// follows none.
 constexpr QLatin1StringView Scheme("search");
 constexpr QLatin1StringView OpenHit("open/");
 constexpr QLatin1StringView NewQuery("query/");
