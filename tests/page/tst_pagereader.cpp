@@ -652,6 +652,18 @@ private slots:
             u"&lt;img src=x onerror=alert(1)&gt; <mark>слово</mark> &lt;i&gt;после"_s));
         QVERIFY(!html.contains(u"<script"_s) && !html.contains(u"<img"_s)
                 && !html.contains(u"<i>"_s));
+
+        // Nothing found: the hint, and a suggestion whose text cannot leave
+        // its link.
+        SearchAnswer none;
+        none.query = u"разедл"_s;
+        none.suggestion = u"раздел\"><b>"_s;
+        const QString empty = SearchResults::Html(none);
+        QVERIFY(empty.contains(u"Ничего не найдено"_s));
+        QVERIFY2(empty.contains(u"Возможно, вы имели в виду: <a href=\"search:query/"
+                                u"%D1%80%D0%B0%D0%B7%D0%B4%D0%B5%D0%BB%22%3E%3Cb%3E\">"
+                                u"раздел&quot;&gt;&lt;b&gt;</a>"_s),
+                 qPrintable(empty));
     }
 
     void findBar_everyControlHasARussianName()
