@@ -183,8 +183,13 @@ std::unique_ptr<CourseIndex> CourseIndex::Build(const QString &folder,
 {
     auto index = std::make_unique<CourseIndex>();
     index->folder_ = folder;
-    index->stamps_ = ReadCourse(
-        folder, [&index](CourseFile &&file) { index->Add(file); }, stop);
+    // Memory running out on a course too large for it leaves the pages read
+    // so far to search, and the viewer running: this runs in a thread whose
+    // exceptions would end the program.
+    try {
+        index->stamps_ = ReadCourse(
+            folder, [&index](CourseFile &&file) { index->Add(file); }, stop);
+    } catch (const std::exception &) {}
     index->store_->Settle();
     return index;
 }
@@ -243,8 +248,7 @@ void CourseIndex::Add(const CourseFile &file)
         store_->database.add_document(document);
         pages_.append(std::move(page));
     } catch (const Xapian::Error &) {
-        // Memory the library could not have: the page is not found, as if
-        // it had no words.
+        // A page the library could not take is not found, as if it had no words.
         if (content.HasBodyText())
             wordless_.append({file.relative, content.pictures, content.frames});
     }
@@ -311,6 +315,10 @@ SearchAnswer CourseIndex::Search(const QString &query, int limit) const
         }
     } catch (const Xapian::Error &) {
         // A query the library cannot take finds nothing; the index is as it was.
+        answer.found = 0;
+        answer.hits.clear();
+    } catch (const std::exception &) {
+        // Nor does one it had no memory for; no exception leaves for Qt's events.
         answer.found = 0;
         answer.hits.clear();
     }
