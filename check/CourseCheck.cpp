@@ -1,5 +1,6 @@
 #include "CourseCheck.h"
 
+#include "CourseIndex.h"
 #include "CourseNames.h"
 #include "ExplorerScripts.h"
 #include "FileKinds.h"
@@ -173,6 +174,7 @@ private:
         add(page, Finding{severity, kind, line, target, file, text});
     }
     void measure(CourseReport &report) const;
+    void measureSearch(CourseReport &report);
 
     CourseNames names_;
     QStringList queue_;   // pages reached by links, still to read
@@ -299,7 +301,38 @@ CourseReport Checker::Run()
         report.pages.append(std::move(page));
     }
     measure(report);
+    measureSearch(report);
     return report;
+}
+
+// The viewer's own search reads the course, so what it knows is what the
+// student will find.
+void Checker::measureSearch(CourseReport &report)
+{
+    const std::unique_ptr<CourseIndex> index = CourseIndex::Build(names_.Folder());
+    report.searchPages = index->Pages();
+    report.searchWords = index->Words();
+    for (const CourseIndex::Wordless &wordless : index->WordlessPages()) {
+        if (wordless.frames > 0)
+            continue;
+        auto page = std::find_if(report.pages.begin(), report.pages.end(),
+                                 [&](const PageReport &p) { return p.found == wordless.relative; });
+        if (page == report.pages.end())
+            continue;
+        // An empty or unreadable page is told of already.
+        const bool told
+            = std::any_of(page->findings.begin(), page->findings.end(), [](const Finding &f) {
+                  return f.kind == "page-empty"_L1 || f.kind == "page-unreadable"_L1;
+              });
+        if (told)
+            continue;
+        if (wordless.pictures > 0)
+            add(*page, Severity::Notice, u"search-pictures-only"_s,
+                u"текст страницы только в картинках: поиск по курсу её не найдёт"_s);
+        else
+            add(*page, Severity::Notice, u"search-no-text"_s,
+                u"на странице нет текста: поиск по курсу её не найдёт"_s);
+    }
 }
 
 // Opens a file of the course by its names on disk: a name in another encoding
@@ -1036,6 +1069,8 @@ QString ReportText(const CourseReport &report)
             text += u"  · самые большие страницы: %1\n"_s.arg(sizeList(report.largestPages));
         if (!report.largestPictures.isEmpty())
             text += u"  · самые большие картинки: %1\n"_s.arg(sizeList(report.largestPictures));
+        text += u"  · поиск по курсу знает страниц: %1, разных слов: %2\n"_s.arg(report.searchPages)
+                    .arg(report.searchWords);
         text += u"  · не покажется или уведёт из курса: %1; замечаний: %2\n"_s
                     .arg(report.Count(Severity::Problem))
                     .arg(report.Count(Severity::Notice));
@@ -1079,6 +1114,8 @@ QByteArray ReportJson(const CourseReport &report)
                      {u"files"_s, report.files},
                      {u"largestPages"_s, sizesJson(report.largestPages)},
                      {u"largestPictures"_s, sizesJson(report.largestPictures)}}},
+        {u"search"_s,
+         QJsonObject{{u"pages"_s, report.searchPages}, {u"words"_s, report.searchWords}}},
         {u"counts"_s,
          QJsonObject{{u"problems"_s, report.Count(Severity::Problem)},
                      {u"notices"_s, report.Count(Severity::Notice)}}},

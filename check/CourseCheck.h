@@ -48,6 +48,10 @@ struct CourseReport
     int files = 0;
     QList<SizeEntry> largestPages;
     QList<SizeEntry> largestPictures;
+    // What the viewer's search of the course will know: pages with words,
+    // and different words.
+    int searchPages = 0;
+    int searchWords = 0;
 
     int Count(Finding::Severity severity) const;
 

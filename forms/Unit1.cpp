@@ -41,6 +41,15 @@ TForm1::TForm1(QWidget *parent)
     connect(TreeView1, &TTreeView::Click, this, &TForm1::TreeView1Click);
     connect(WebBrowser1, &TWebBrowser::PageFailed, TApplication::instance(),
             &TApplication::ShowError);
+    // The tree shows where a page found by the search belongs. Selecting is
+    // not choosing: the tree acts on a click or Enter only, so the page stays
+    // and the way back to the results with it.
+    connect(WebBrowser1, &TWebBrowser::SearchResultOpened, this, [this](int section) {
+        if (section < 0 || section >= int(entries_.size()))
+            return;
+        TreeView1->setCurrentItem(entries_[section]);
+        TreeView1->scrollToItem(entries_[section]);
+    });
 
     // A keyboard way between the tree and the page that no page can take
     // away: a window's shortcut is matched before the page sees the key, and

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QToolButton>
 #include <QWebEngineFindTextResult>
@@ -31,12 +32,15 @@ QToolButton *toolButton(QStyle::StandardPixmap icon, const QString &name, const 
 
 FindBar::FindBar(QWidget *parent)
     : QWidget(parent)
+    , label_(new QLabel(u"&Найти:"_s, this))
+    , scope_(new QLabel(u"Во всём курсе"_s, this))
     , field_(new QLineEdit(this))
     , previous_(toolButton(QStyle::SP_ArrowUp, u"Предыдущее совпадение"_s,
                            u"Предыдущее совпадение (Shift+Enter)"_s, this))
     , next_(toolButton(QStyle::SP_ArrowDown, u"Следующее совпадение"_s,
                        u"Следующее совпадение (Enter)"_s, this))
     , count_(new QLabel(this))
+    , courseMode_(new QToolButton(this))
     , close_(toolButton(QStyle::SP_TitleBarCloseButton, u"Закрыть поиск"_s,
                         u"Закрыть поиск (Esc)"_s, this))
 {
@@ -45,8 +49,19 @@ FindBar::FindBar(QWidget *parent)
     setBackgroundRole(QPalette::Window);
     setAutoFillBackground(true);
 
-    auto *label = new QLabel(u"&Найти:"_s, this);
-    label->setBuddy(field_);
+    label_->setBuddy(field_);
+    scope_->setObjectName(u"FindScope"_s);
+    QFont bold = scope_->font();
+    bold.setBold(true);
+    scope_->setFont(bold);
+    scope_->hide();
+    // Says which way it switches; its checked state says where the line looks.
+    courseMode_->setText(u"По курсу"_s);
+    courseMode_->setCheckable(true);
+    courseMode_->setAccessibleName(u"Искать во всём курсе"_s);
+    courseMode_->setToolTip(u"Искать во всём курсе (Ctrl+Shift+F) или на этой странице (Ctrl+F)"_s);
+    courseMode_->setAutoRaise(true);
+    courseMode_->setFocusPolicy(Qt::NoFocus);
     field_->setAccessibleName(u"Текст для поиска"_s);
     field_->setMinimumWidth(fontMetrics().averageCharWidth() * 30);
     field_->installEventFilter(this);
@@ -58,15 +73,22 @@ FindBar::FindBar(QWidget *parent)
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(6, 3, 3, 3);
     row->setSpacing(4);
-    row->addWidget(label);
+    row->addWidget(label_);
+    row->addWidget(scope_);
     row->addWidget(field_);
     row->addWidget(previous_);
     row->addWidget(next_);
     row->addWidget(count_);
+    row->addWidget(courseMode_);
     row->addStretch();
     row->addWidget(close_);
 
-    connect(field_, &QLineEdit::textChanged, this, [this] { find(); });
+    connect(field_, &QLineEdit::textChanged, this, [this] {
+        if (mode_ == Mode::Page)
+            find();
+    });
+    connect(courseMode_, &QToolButton::toggled, this,
+            [this](bool course) { setMode(course ? Mode::Course : Mode::Page); });
     connect(previous_, &QToolButton::clicked, this, [this] { find(QWebEnginePage::FindBackward); });
     connect(next_, &QToolButton::clicked, this, [this] { find(); });
     connect(close_, &QToolButton::clicked, this, &FindBar::Close);
@@ -85,7 +107,7 @@ void FindBar::SetPage(QWebEnginePage *page)
     count_->clear();
     connect(page_, &QWebEnginePage::findTextFinished, this, &FindBar::showResult);
     connect(page_, &QWebEnginePage::loadFinished, this, [this] {
-        if (isVisible())
+        if (!isHidden() && mode_ == Mode::Page)
             find();
     });
 }
@@ -93,11 +115,69 @@ void FindBar::SetPage(QWebEnginePage *page)
 void FindBar::Open()
 {
     const bool wasHidden = isHidden();
+    setMode(Mode::Page);
     show();
     field_->setFocus(Qt::ShortcutFocusReason);
     field_->selectAll();
     // Marks were taken off when the bar closed; the same text marks them again.
     if (wasHidden && !field_->text().isEmpty())
+        find();
+}
+
+void FindBar::OpenForCourse()
+{
+    setMode(Mode::Course);
+    show();
+    field_->setFocus(Qt::ShortcutFocusReason);
+    field_->selectAll();
+}
+
+void FindBar::ShowForPage(const QString &text)
+{
+    setMode(Mode::Page);
+    show();
+    // The marks come once the page is in: its loadFinished looks again.
+    const QSignalBlocker quiet(field_);
+    field_->setText(text);
+}
+
+void FindBar::ShowForCourse(const QString &text, const QString &status)
+{
+    setMode(Mode::Course);
+    show();
+    field_->setText(text);
+    SetCourseStatus(status);
+}
+
+void FindBar::SetCourseStatus(const QString &text)
+{
+    if (mode_ != Mode::Course)
+        return;
+    count_->setText(text);
+    // Heard with the field, where the student typed the query.
+    field_->setAccessibleDescription(text);
+}
+
+void FindBar::setMode(Mode mode)
+{
+    if (mode == mode_)
+        return;
+    mode_ = mode;
+    const bool course = mode == Mode::Course;
+    {
+        const QSignalBlocker quiet(courseMode_);
+        courseMode_->setChecked(course);
+    }
+    scope_->setVisible(course);
+    previous_->setVisible(!course);
+    next_->setVisible(!course);
+    setAccessibleName(course ? u"Поиск по курсу"_s : u"Поиск на странице"_s);
+    field_->setAccessibleName(course ? u"Что найти в курсе"_s : u"Текст для поиска"_s);
+    field_->setAccessibleDescription(QString());
+    count_->clear();
+    if (page_)
+        page_->findText(QString());
+    if (!course && !isHidden() && !field_->text().isEmpty())
         find();
 }
 
@@ -124,7 +204,7 @@ void FindBar::find(QWebEnginePage::FindFlags flags)
 
 void FindBar::showResult(const QWebEngineFindTextResult &result)
 {
-    if (field_->text().isEmpty())
+    if (field_->text().isEmpty() || mode_ == Mode::Course)
         return;
     if (result.numberOfMatches() == 0)
         count_->setText(u"Не найдено"_s);
@@ -137,6 +217,11 @@ bool FindBar::eventFilter(QObject *watched, QEvent *event)
     if (watched == field_ && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (mode_ == Mode::Course) {
+                if (!field_->text().trimmed().isEmpty())
+                    emit CourseSearchAsked(field_->text().trimmed());
+                return true;
+            }
             find(key->modifiers() & Qt::ShiftModifier ? QWebEnginePage::FindBackward
                                                       : QWebEnginePage::FindFlags());
             return true;

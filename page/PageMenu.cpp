@@ -7,7 +7,8 @@
 
 using Request = QWebEngineContextMenuRequest;
 
-PageMenu::PageMenu(QWebEngineView *view, const PageZoom &zoom, QAction *print)
+PageMenu::PageMenu(QWebEngineView *view, const PageZoom &zoom, QAction *print,
+                   QAction *searchCourse, QAction *backToResults)
     : QMenu(view)
 {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -19,6 +20,8 @@ PageMenu::PageMenu(QWebEngineView *view, const PageZoom &zoom, QAction *print)
     // Back and forward retrace the links followed since the section was
     // chosen, and no further: the page area drops the history before a
     // section chosen in the tree.
+    if (backToResults)
+        addAction(backToResults);
     addAction(page->action(QWebEnginePage::Back));
     addAction(page->action(QWebEnginePage::Forward));
     addAction(page->action(QWebEnginePage::Reload));
@@ -40,4 +43,6 @@ PageMenu::PageMenu(QWebEngineView *view, const PageZoom &zoom, QAction *print)
     addAction(zoom.ResetAction());
     addSeparator();
     addAction(print);
+    addSeparator();
+    addAction(searchCourse);
 }

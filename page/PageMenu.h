@@ -15,6 +15,9 @@ class PageMenu final : public QMenu
 
 public:
     // For the click the view reported last; the menu deletes itself once closed.
-    PageMenu(QWebEngineView *view, const PageZoom &zoom, QAction *print);
+    // backToResults: offered first while a page opened from the search's
+    // results can go back to them; null otherwise.
+    PageMenu(QWebEngineView *view, const PageZoom &zoom, QAction *print, QAction *searchCourse,
+             QAction *backToResults = nullptr);
     Q_DISABLE_COPY_MOVE(PageMenu)
 };

@@ -1,6 +1,7 @@
 #include "WebBrowser.h"
 
 #include "CoursePage.h"
+#include "CourseSearch.h"
 #include "FindBar.h"
 #include "OnScreen.h"
 #include "ModalPageHandler.h"
@@ -13,9 +14,11 @@
 #include "PagePath.h"
 #include "PagePrinting.h"
 #include "PageZoom.h"
+#include "SearchResults.h"
 #include "WindowsFonts.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
@@ -43,6 +46,26 @@ constexpr qint64 AsksWindowMs = 5000;
 // How long a refusal stays under the page.
 constexpr int RefusalShownMs = 10000;
 
+// The search's index is read this long after the main window first shows,
+// once its first page has had the machine to itself.
+constexpr int SearchPrepareDelayMs = 1500;
+
+// The first word the search marked in a page's snippet, as the page writes
+// it: what the find line looks for once the page is open.
+QString firstMarked(const QString &snippet)
+{
+    const qsizetype start = snippet.indexOf(u"<mark>"_s);
+    const qsizetype end = snippet.indexOf(u"</mark>"_s, start);
+    if (start < 0 || end < 0)
+        return {};
+    QString word = snippet.mid(start + 6, end - start - 6);
+    return word.replace(u"&lt;"_s, u"<"_s)
+        .replace(u"&gt;"_s, u">"_s)
+        .replace(u"&quot;"_s, u"\""_s)
+        .replace(u"&#39;"_s, u"'"_s)
+        .replace(u"&amp;"_s, u"&"_s);
+}
+
 } // namespace
 
 TWebBrowser::TWebBrowser(QWidget *parent)
@@ -59,6 +82,9 @@ TWebBrowser::TWebBrowser(QWidget *parent)
     , findBar_(new FindBar(this))
     , life_(new PageLife(profile_, boundary_, this))
     , printing_(new PagePrinting(view_, this))
+    , search_(new CourseSearch(this))
+    , searchCourse_(new QAction(u"Поиск по курсу…"_s, this))
+    , backToResults_(new QAction(u"Назад к результатам поиска"_s, this))
 {
     AddWindowsFontNames();
     profile_->setHttpAcceptLanguage(u"ru"_s);
@@ -68,6 +94,7 @@ TWebBrowser::TWebBrowser(QWidget *parent)
     connect(profile_, &QWebEngineProfile::downloadRequested, this, &TWebBrowser::refuseDownload);
     connect(life_, &PageLife::ProfileReplaced, this, [this](QWebEngineProfile *profile) {
         profile_ = profile;
+        renewResults();
         connect(profile_, &QWebEngineProfile::downloadRequested, this,
                 &TWebBrowser::refuseDownload);
     });
@@ -138,7 +165,18 @@ TWebBrowser::TWebBrowser(QWidget *parent)
     connect(find, &QAction::triggered, findBar_, &FindBar::Open);
     connect(findBar_, &FindBar::Closed, view_, [this] { view_->setFocus(Qt::OtherFocusReason); });
 
-    new PageKeys(view_, this);
+    searchCourse_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+    searchCourse_->setShortcutContext(Qt::WindowShortcut);
+    addAction(searchCourse_);
+    connect(searchCourse_, &QAction::triggered, findBar_, &FindBar::OpenForCourse);
+    connect(backToResults_, &QAction::triggered, this, &TWebBrowser::backToResults);
+    connect(findBar_, &FindBar::CourseSearchAsked, this, &TWebBrowser::searchCourse);
+    connect(search_, &CourseSearch::Waiting, findBar_, [this] {
+        findBar_->SetCourseStatus(u"Курс ещё читается, результаты будут через мгновение…"_s);
+    });
+    connect(search_, &CourseSearch::Answered, this, &TWebBrowser::showResults);
+
+    new PageKeys(view_, this, [this] { return backToResults(); });
     clipboard_ = new PageClipboard(view_);
     connect(clipboard_, &PageClipboard::Refused, boundary_,
             [this] { boundary_->Refuse(PageNotes::ClipboardKept()); });
@@ -170,6 +208,7 @@ TWebBrowser::~TWebBrowser()
 {
     // Pages must go before their profile, and the profile is the older child.
     view_->setPage(nullptr);
+    delete std::exchange(results_, nullptr);
     delete std::exchange(life_, nullptr);
 }
 
@@ -182,6 +221,21 @@ void TWebBrowser::Navigate(const QString &pagePath)
         window_->installEventFilter(this);
     }
     boundary_->SetCoursePage(pagePath);
+    // A section chosen is a new start: the way back to the results goes.
+    backToResults_->setEnabled(false);
+    showPage(pagePath);
+}
+
+// A page of the course the student chose, in the section or from the results.
+void TWebBrowser::showPage(const QString &pagePath)
+{
+    if (showsResults_) {
+        showsResults_ = false;
+        if (life_->Page()) {
+            view_->setPage(life_->Page());
+            zoom_->SetPage(life_->Page());
+        }
+    }
     refusal_->hide();
     if (downloadBox_)
         downloadBox_->close();
@@ -193,6 +247,96 @@ void TWebBrowser::Navigate(const QString &pagePath)
     pagePath_ = boundary_->FindInCourse(pagePath);
     stack_->setCurrentWidget(view_);
     life_->Show(PageUrl(pagePath));
+}
+
+bool TWebBrowser::ShowsResults() const
+{
+    return showsResults_ && view_->page() == results_;
+}
+
+void TWebBrowser::searchCourse(const QString &query)
+{
+    search_->Search(boundary_->CourseFolder(), query);
+}
+
+void TWebBrowser::showResults(const SearchAnswer &answer)
+{
+    if (!results_)
+        results_ = makeResults();
+    results_->Show(answer);
+    backToResults_->setEnabled(false);
+    putResultsInView();
+    QString status = SearchResults::Summary(answer);
+    if (!answer.searchedFor.isEmpty())
+        status += u" для «%1»"_s.arg(answer.searchedFor);
+    findBar_->SetCourseStatus(status);
+    // The keyboard goes to the results it asked for, where Tab reaches the
+    // first one and a screen reader reads the heading and the count; not
+    // from wherever the student went while the course was being read.
+    const QWidget *focused = QApplication::focusWidget();
+    if (focused && (findBar_->isAncestorOf(focused) || view_->isAncestorOf(focused)))
+        view_->setFocus(Qt::OtherFocusReason);
+}
+
+// The results in the view, in place of the page, at the zoom pages have.
+void TWebBrowser::putResultsInView()
+{
+    showsResults_ = true;
+    stack_->setCurrentWidget(view_);
+    view_->setPage(results_);
+    zoom_->SetPage(results_);
+}
+
+// Made for the profile pages have now: its boundary guards this page too.
+SearchResults *TWebBrowser::makeResults()
+{
+    auto *results = new SearchResults(profile_, this);
+    connect(results, &SearchResults::HitChosen, this, &TWebBrowser::openHit);
+    connect(results, &SearchResults::QueryChosen, this, [this](const QString &query) {
+        findBar_->ShowForCourse(query, {});
+        searchCourse(query);
+    });
+    connect(results, &SearchResults::MoreChosen, this, [this](const QString &query, int limit) {
+        search_->Search(boundary_->CourseFolder(), query, limit);
+    });
+    return results;
+}
+
+// A page object must go before its profile: the results move to the new one,
+// shown anew from the same answer.
+void TWebBrowser::renewResults()
+{
+    if (!results_)
+        return;
+    SearchResults *old = std::exchange(results_, makeResults());
+    results_->Show(old->Answer());
+    if (view_->page() == old)
+        putResultsInView();
+    delete old;
+}
+
+void TWebBrowser::openHit(int index)
+{
+    const SearchAnswer &answer = results_->Answer();
+    const SearchHit hit = answer.hits.value(index);
+    QString word = firstMarked(hit.snippet);
+    if (word.isEmpty())
+        word = answer.Words().section(u' ', 0, 0);
+    showPage(boundary_->CourseFolder() + u'/' + hit.relative);
+    backToResults_->setEnabled(true);
+    emit SearchResultOpened(hit.section);
+    findBar_->ShowForPage(word);
+}
+
+bool TWebBrowser::backToResults()
+{
+    if (!backToResults_->isEnabled() || !results_ || showsResults_)
+        return false;
+    backToResults_->setEnabled(false);
+    putResultsInView();
+    findBar_->ShowForCourse(results_->Answer().query, SearchResults::Summary(results_->Answer()));
+    view_->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 QLabel *TWebBrowser::Note() const
@@ -225,8 +369,10 @@ void TWebBrowser::takePage(CoursePage *page)
             pageAsked();
     });
 
-    view_->setPage(page);
-    zoom_->SetPage(page);
+    if (!showsResults_) {
+        view_->setPage(page);
+        zoom_->SetPage(page);
+    }
     findBar_->SetPage(page);
     if (downloadBox_)
         downloadBox_->close();
@@ -355,8 +501,14 @@ void TWebBrowser::pageAsked()
 
 bool TWebBrowser::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == window_ && event->type() == QEvent::Show && life_ && OnScreen(window_))
+    if (watched == window_ && event->type() == QEvent::Show && life_ && OnScreen(window_)) {
         windowBack();
+        if (!searchPrepared_) {
+            searchPrepared_ = true;
+            QTimer::singleShot(SearchPrepareDelayMs, search_,
+                               [this] { search_->Prepare(boundary_->CourseFolder()); });
+        }
+    }
     // A box the page brought while the main window was up does not stay over
     // the test window: it goes with the window and is told again on its return.
     if (watched == window_ && event->type() == QEvent::Hide && downloadBox_) {
@@ -382,7 +534,8 @@ void TWebBrowser::windowBack()
 
 void TWebBrowser::showPageMenu(const QPoint &position)
 {
-    auto *menu = new PageMenu(view_, *zoom_, printing_->PrintAction());
+    auto *menu = new PageMenu(view_, *zoom_, printing_->PrintAction(), searchCourse_,
+                              backToResults_->isEnabled() ? backToResults_ : nullptr);
     connect(menu, &QMenu::triggered, clipboard_, [this](QAction *chosen) {
         QWebEnginePage *page = view_->page();
         if (page

@@ -6,7 +6,10 @@
 #include <QWidget>
 
 class CoursePage;
+class CourseSearch;
 class FindBar;
+class SearchResults;
+struct SearchAnswer;
 class PageBoundary;
 class PageClipboard;
 class PageLife;
@@ -61,6 +64,13 @@ public:
     const PageBoundary *Boundary() const { return boundary_; }
     PagePrinting *Printing() const { return printing_; }
 
+    // The search of the course, and the page its results are shown in (null
+    // until the first results).
+    CourseSearch *Search() const { return search_; }
+    SearchResults *Results() const { return results_; }
+    // Whether the view shows the search's results now.
+    bool ShowsResults() const;
+
 signals:
     // A page could not be shown; the text is for the error report.
     void PageFailed(const QString &message);
@@ -71,8 +81,19 @@ signals:
     // and the page is on the screen again (see PageLife).
     void PageUnresponsive();
     void RendererRecovered();
+    // A page was opened from the search's results; section is its entry of
+    // Sections, to be shown as selected without being chosen anew.
+    void SearchResultOpened(int section);
 
 private:
+    void showPage(const QString &pagePath);
+    void searchCourse(const QString &query);
+    void showResults(const SearchAnswer &answer);
+    SearchResults *makeResults();
+    void putResultsInView();
+    void renewResults();
+    void openHit(int index);
+    bool backToResults();
     void takePage(CoursePage *page);
     void showNote(const QString &richText);
     void chosenPageShown(bool ok);
@@ -101,6 +122,12 @@ private:
     FindBar *findBar_;
     PageLife *life_;
     PagePrinting *printing_;
+    CourseSearch *search_;
+    SearchResults *results_ = nullptr;
+    QAction *searchCourse_;
+    QAction *backToResults_;
+    bool showsResults_ = false;
+    bool searchPrepared_ = false;
     QString pagePath_; // the page the student chose last
 
     // Told once the main window is back on the screen: the title picture and

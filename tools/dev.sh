@@ -7,6 +7,8 @@
 #   bash tools/dev.sh bench   build, then time what the screen shows against the floors
 #                             and a browser (about 25 minutes; bench/screen_bench.py
 #                             takes --runs, --switches, --test-openings after "bench")
+#   bash tools/dev.sh search-bench  build, then time the course search's index and queries
+#                             on the sample course and generated 10 MB and 100 MB courses
 #   bash tools/dev.sh package build, then make the Debian package in build/
 #   bash tools/dev.sh screenshots  build, then take the pictures in docs/ again
 #   bash tools/dev.sh fuzz    build the JPEG decoder's fuzzer with clang, run it 10 minutes
@@ -22,6 +24,8 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
     qt6-webengine-dev libqt6webenginecore6-bin qt6-translations-l10n
     libjpeg62-turbo-dev libxcb1-dev libfontconfig-dev
+    # the course search: its index, stemmers and snippets
+    libxapian-dev
     fonts-liberation2 fonts-dejavu-core
     # draws what the symbol fonts of Windows courses stood for
     fonts-symbola
@@ -106,6 +110,12 @@ bench)
         /usr/bin/python3 "$here/bench/screen_bench.py" "$build" "$@"
     rm -rf "$runtime"
     ;;
+search-bench)
+    install_missing
+    build_all
+    shift
+    QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" "$build/bench/search_bench" "$@"
+    ;;
 package)
     install_missing
     build_all
@@ -133,7 +143,7 @@ fuzz)
         "$fuzz_build/corpus" "$here/tests/fuzz/corpus"
     ;;
 *)
-    sed -n '2,14p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
+    sed -n '2,16p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
     exit 2
     ;;
 esac

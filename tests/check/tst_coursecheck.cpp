@@ -225,6 +225,21 @@ private slots:
             << u"  ! строка 3: картинка «..\\Рисунки\\Схема.GIF» находит файл Рисунки/схема.gif "
                u"только без учёта регистра букв, как в Windows"_s
             << true << 0;
+        QTest::newRow("text only in pictures, for the search")
+            << Files{{u"htm/2.htm"_s, page(u"<img src=\"scan1.png\"><img src=\"scan2.png\">"_s)},
+                     {u"htm/scan1.png"_s, "png"},
+                     {u"htm/scan2.png"_s, "png"}}
+            << u"htm/2.htm"_s << u"search-pictures-only"_s
+            << u"  ! текст страницы только в картинках: поиск по курсу её не найдёт"_s << true << 0;
+        QTest::newRow("no text at all, for the search")
+            << Files{{u"htm/2.htm"_s, page(u"<p>&nbsp;</p><hr>"_s)}} << u"htm/2.htm"_s
+            << u"search-no-text"_s << u"  ! на странице нет текста: поиск по курсу её не найдёт"_s
+            << true << 0;
+        QTest::newRow("a frameset's words are in its frames")
+            << Files{{u"htm/2.htm"_s,
+                      "<html><frameset cols=\"50%,50%\"><frame src=\"3.htm\"><frame "
+                      "src=\"4.htm\"></frameset></html>"}}
+            << u"htm/2.htm"_s << u"search-no-text"_s << QString() << false << 0;
         QTest::newRow("picture missing, three times")
             << Files{{u"htm/1.htm"_s,
                       page(
@@ -749,6 +764,8 @@ private slots:
         QCOMPARE(check.exitCode(), 0);
         QVERIFY2(!out.contains(u"✗"_s) && !out.contains(u"\n  ! "_s), qPrintable(out));
         QVERIFY2(out.contains(u"страниц разделов: 8, страниц по ссылкам: 0"_s), qPrintable(out));
+        QVERIFY2(out.contains(u"поиск по курсу знает страниц: 8, разных слов: "_s),
+                 qPrintable(out));
         QVERIFY2(out.endsWith(u"Курс в порядке: всё покажется как задумано.\n"_s), qPrintable(out));
     }
 

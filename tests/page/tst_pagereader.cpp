@@ -2,6 +2,7 @@
 #include "FindBar.h"
 #include "Look.h"
 #include "PageZoom.h"
+#include "SearchResults.h"
 #include "Unit1.h"
 #include "support/Accessibility.h"
 #include "support/CourseFolder.h"
@@ -244,7 +245,7 @@ private slots:
         QTest::addColumn<QStringList>("entries");
         QTest::addColumn<bool>("copyEnabled");
         const QStringList zoomEntries{u"Увеличить"_s, u"Уменьшить"_s, u"Обычный размер"_s,
-                                      u"Печать…"_s};
+                                      u"Печать…"_s, u"Поиск по курсу…"_s};
         const QStringList moves{u"Назад"_s, u"Вперёд"_s, u"Обновить"_s};
         QTest::newRow("text, nothing selected")
             << u"text"_s << QString()
@@ -574,6 +575,95 @@ private slots:
         QTest::mouseClick(close, Qt::LeftButton);
         QVERIFY(findBar()->isHidden());
         QTRY_COMPARE(QApplication::focusWidget(), pageWidget());
+    }
+
+    // The whole way by keyboard: the course's search, a result opened where
+    // the tree shows it, the word marked there, and back to the results.
+    void courseSearch_opensAResultAndGoesBack()
+    {
+        QVERIFY(MainWindow::ClickEntryAndWait(About));
+        QVERIFY(focusPage());
+        press(Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(findBar()->isVisible());
+        QCOMPARE(findBar()->CurrentMode(), FindBar::Mode::Course);
+        QVERIFY(findBar()->findChild<QLabel *>(u"FindScope"_s)->isVisible());
+        QCOMPARE(findBar()->findChild<QLabel *>(u"FindScope"_s)->text(), u"Во всём курсе"_s);
+        QLineEdit *field = findBar()->Field();
+        QTRY_COMPARE(QApplication::focusWidget(), field);
+        field->clear();
+        type(field, u"ВОДЫ"_s);
+        // Nothing is looked for on the page while the course is.
+        QVERIFY(findBar()->Count()->text().isEmpty());
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(findBar()->Count()->text(), u"Найдено страниц: 2"_s, 30000);
+        QVERIFY(Form1->Browser()->ShowsResults());
+        QTRY_VERIFY(Gui::plainText(View()->page()).contains(u"Поиск по курсу: «ВОДЫ»"_s));
+        const QString results = Gui::plainText(View()->page());
+        QVERIFY2(results.contains(u"Найдено страниц: 2"_s), qPrintable(results));
+        QVERIFY2(results.contains(u"Глоссарий"_s) && results.contains(u"О программе"_s),
+                 qPrintable(results));
+        QCOMPARE(Form1->Tree()->currentItem(), Form1->Entry(About));
+
+        // Heard at the field, and the keyboard is in the results: the first
+        // one by Tab and Enter.
+        QCOMPARE(field->accessibleDescription(), u"Найдено страниц: 2"_s);
+        QTRY_COMPARE(QApplication::focusWidget(), pageWidget());
+        press(Qt::Key_Tab);
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!Form1->Browser()->ShowsResults(), 10000);
+        QTRY_VERIFY(View()->url().path().endsWith(u"/gloss.htm"_s));
+        QCOMPARE(Form1->Tree()->currentItem(), Form1->Entry(Glossary));
+        QCOMPARE(findBar()->CurrentMode(), FindBar::Mode::Page);
+        QCOMPARE(field->text(), u"Вода"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(findBar()->Count()->text(), u"1 из 3"_s, 10000);
+        // Selecting the entry chose nothing: the page is still the one opened.
+        QVERIFY(Gui::holdsFor([] { return View()->url().path().endsWith(u"/gloss.htm"_s); }));
+
+        QVERIFY(focusPage());
+        press(Qt::Key_Left, Qt::AltModifier);
+        QTRY_VERIFY(Form1->Browser()->ShowsResults());
+        QCOMPARE(findBar()->CurrentMode(), FindBar::Mode::Course);
+        QCOMPARE(field->text(), u"ВОДЫ"_s);
+        QTRY_VERIFY(Gui::plainText(View()->page()).contains(u"Поиск по курсу: «ВОДЫ»"_s));
+
+        // Ctrl+F is the page's find again; a section chosen leaves the results.
+        press(Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(findBar()->CurrentMode(), FindBar::Mode::Page);
+        QVERIFY(!findBar()->findChild<QLabel *>(u"FindScope"_s)->isVisible());
+        QVERIFY(MainWindow::ClickEntryAndWait(About));
+        QVERIFY(!Form1->Browser()->ShowsResults());
+        QVERIFY(focusPage());
+        press(Qt::Key_Left, Qt::AltModifier);
+        QVERIFY(Gui::holdsFor([] { return !Form1->Browser()->ShowsResults(); }));
+    }
+
+    void courseSearch_resultsPageShowsCourseTextAsText()
+    {
+        SearchAnswer answer;
+        answer.query = u"<b>q</b>"_s;
+        answer.found = 1;
+        answer.hits.append(
+            {u"htm/1.htm"_s, u"<script>alert(1)</script>"_s, 3,
+             u"до &lt;img src=x onerror=alert(1)&gt; <mark>слово</mark> <i>после"_s});
+        const QString html = SearchResults::Html(answer);
+        QVERIFY(html.contains(u"«&lt;b&gt;q&lt;/b&gt;»"_s));
+        QVERIFY(html.contains(u"&lt;script&gt;alert(1)&lt;/script&gt;"_s));
+        QVERIFY(html.contains(
+            u"&lt;img src=x onerror=alert(1)&gt; <mark>слово</mark> &lt;i&gt;после"_s));
+        QVERIFY(!html.contains(u"<script"_s) && !html.contains(u"<img"_s)
+                && !html.contains(u"<i>"_s));
+
+        // Nothing found: the hint, and a suggestion whose text cannot leave
+        // its link.
+        SearchAnswer none;
+        none.query = u"разедл"_s;
+        none.suggestion = u"раздел\"><b>"_s;
+        const QString empty = SearchResults::Html(none);
+        QVERIFY(empty.contains(u"Ничего не найдено"_s));
+        QVERIFY2(empty.contains(u"Возможно, вы имели в виду: <a href=\"search:query/"
+                                u"%D1%80%D0%B0%D0%B7%D0%B4%D0%B5%D0%BB%22%3E%3Cb%3E\">"
+                                u"раздел&quot;&gt;&lt;b&gt;</a>"_s),
+                 qPrintable(empty));
     }
 
     void findBar_everyControlHasARussianName()

@@ -19,10 +19,17 @@ struct HtmlTag
     QString Value(QStringView attribute) const; // trimmed; empty if absent
 };
 
+// A run of a page's text between two tags, as written: entities not decoded.
+struct HtmlText
+{
+    qsizetype beforeTag = 0; // the index of the tag it comes before; the count of tags at the end
+    QStringView text;        // of the text scanned
+};
+
 // Reads every tag of a page's text, tolerating what browsers tolerate:
 // unclosed quotes end at the tag's end, stray '<' are text, comments and
-// declarations are skipped.
-QList<HtmlTag> ScanHtml(QStringView text);
+// declarations are skipped. With texts, the runs of text between the tags too.
+QList<HtmlTag> ScanHtml(QStringView text, QList<HtmlText> *texts = nullptr);
 
-// Decodes character references in an attribute value.
+// Decodes character references in an attribute value or a run of text.
 QString DecodeEntities(QStringView value);

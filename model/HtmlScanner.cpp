@@ -24,18 +24,32 @@ bool isRawText(const QString &name)
 class Scanner
 {
 public:
-    explicit Scanner(QStringView text)
+    Scanner(QStringView text, QList<HtmlText> *texts)
         : text_(text)
+        , texts_(texts)
     {}
 
     QList<HtmlTag> Run()
     {
         QList<HtmlTag> tags;
+        qsizetype textFrom = 0;
+        const auto flushText = [&](qsizetype to) {
+            if (texts_ && to > textFrom)
+                texts_->append({tags.size(), text_.mid(textFrom, to - textFrom)});
+        };
         while (pos_ < text_.size()) {
             const qsizetype lt = text_.indexOf(u'<', pos_);
             if (lt < 0)
                 break;
             advanceTo(lt);
+            const bool markup = text_.mid(pos_).startsWith(u"<!--")
+                || (pos_ + 1 < text_.size()
+                    && (text_[pos_ + 1] == u'!' || text_[pos_ + 1] == u'?'
+                        || isNameStart(text_[pos_ + 1])
+                        || (text_[pos_ + 1] == u'/' && pos_ + 2 < text_.size()
+                            && isNameStart(text_[pos_ + 2]))));
+            if (markup)
+                flushText(pos_);
             if (text_.mid(pos_).startsWith(u"<!--")) {
                 skipPast(u"-->", pos_ + 4);
             } else if (pos_ + 1 < text_.size()
@@ -54,7 +68,10 @@ public:
             } else {
                 advanceTo(pos_ + 1);
             }
+            if (markup)
+                textFrom = pos_;
         }
+        flushText(text_.size());
         return tags;
     }
 
@@ -151,6 +168,7 @@ private:
     }
 
     QStringView text_;
+    QList<HtmlText> *texts_;
     qsizetype pos_ = 0;
     int line_ = 1;
 };
@@ -175,9 +193,9 @@ QString HtmlTag::Value(QStringView attribute) const
     return {};
 }
 
-QList<HtmlTag> ScanHtml(QStringView text)
+QList<HtmlTag> ScanHtml(QStringView text, QList<HtmlText> *texts)
 {
-    return Scanner(text).Run();
+    return Scanner(text, texts).Run();
 }
 
 QString DecodeEntities(QStringView value)
@@ -185,8 +203,24 @@ QString DecodeEntities(QStringView value)
     if (!value.contains(u'&'))
         return value.toString();
     static const std::pair<QStringView, QChar> named[] = {
-        {u"amp", u'&'},  {u"lt", u'<'},    {u"gt", u'>'},
-        {u"quot", u'"'}, {u"apos", u'\''}, {u"nbsp", QChar(0xa0)},
+        {u"amp", u'&'},
+        {u"lt", u'<'},
+        {u"gt", u'>'},
+        {u"quot", u'"'},
+        {u"apos", u'\''},
+        {u"nbsp", QChar(0xa0)},
+        // What Russian pages of the time wrote in their text.
+        {u"laquo", QChar(0xab)},
+        {u"raquo", QChar(0xbb)},
+        {u"mdash", QChar(0x2014)},
+        {u"ndash", QChar(0x2013)},
+        {u"hellip", QChar(0x2026)},
+        {u"copy", QChar(0xa9)},
+        {u"reg", QChar(0xae)},
+        {u"deg", QChar(0xb0)},
+        {u"shy", QChar(0xad)},
+        {u"bull", QChar(0x2022)},
+        {u"middot", QChar(0xb7)},
     };
     QString out;
     out.reserve(value.size());
