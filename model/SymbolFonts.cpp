@@ -1,6 +1,7 @@
 #include "SymbolFonts.h"
 
 #include <QList>
+#include <QRegularExpression>
 #include <QStringDecoder>
 
 
@@ -229,6 +230,22 @@ Font Named(QStringView family)
     if (name == "webdings"_L1)
         return Font::Webdings;
     return Font::None;
+}
+
+Font InStyle(QStringView css)
+{
+    static const QRegularExpression wordSymbol(
+        uR"(mso-symbol-font-family\s*:\s*([^;]+))"_s, QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression family(uR"((?:^|[;\s])font-family\s*:\s*([^;,]+))"_s,
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QString style = css.toString();
+    if (style.contains(u"mso-char-type"_s, Qt::CaseInsensitive)) {
+        const QRegularExpressionMatch symbol = wordSymbol.match(style);
+        if (symbol.hasMatch())
+            return Named(symbol.capturedView(1));
+    }
+    const QRegularExpressionMatch first = family.match(style);
+    return first.hasMatch() ? Named(first.capturedView(1)) : Font::None;
 }
 
 char32_t CharAt(Font font, uint code)

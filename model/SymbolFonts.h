@@ -17,6 +17,11 @@ enum class Font { None, Symbol, Wingdings, Wingdings2, Wingdings3, Webdings };
 // Case, quotes and spaces as pages write them do not matter.
 Font Named(QStringView family);
 
+// The symbol font a style attribute sets its text in: Word's
+// mso-symbol-font-family where it marks a symbol, else the first family of
+// font-family; None for any other.
+Font InStyle(QStringView css);
+
 // The character the font draws at a code from 0x20 to 0xFF, or 0 where it
 // has none (the text is then left as the page wrote it).
 char32_t CharAt(Font font, uint code);

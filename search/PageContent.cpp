@@ -2,6 +2,7 @@
 
 #include "HtmlScanner.h"
 #include "PageText.h"
+#include "SymbolFonts.h"
 
 #include <QRegularExpression>
 
@@ -101,19 +102,41 @@ PageContent ReadPageContent(const QByteArray &bytes)
     QStringList headings;
     int inHeading = 0;
     int hidden = 0; // inside noscript: shown only where scripts are off, and they are on
+    // Text in the symbol fonts of Windows is read as the characters the
+    // viewer shows for it (α, ≤, ✔), as Word and <font face> set them.
+    QList<std::pair<QString, SymbolFonts::Font>> fonts;
+    const auto fontNow = [&fonts] {
+        return fonts.isEmpty() ? SymbolFonts::Font::None : fonts.last().second;
+    };
     qsizetype run = 0;
     const auto addRuns = [&](qsizetype beforeTag) {
         for (; run < runs.size() && runs[run].beforeTag <= beforeTag; ++run) {
             if (hidden > 0)
                 continue;
             const QString words = DecodeEntities(runs[run].text);
-            (inHeading ? heading : text) += words;
+            (inHeading ? heading : text)
+                += fontNow() == SymbolFonts::Font::None
+                ? words
+                : SymbolFonts::Text(fontNow(), words, decoded.encoding);
         }
     };
     for (qsizetype i = 0; i < tags.size(); ++i) {
         addRuns(i);
         const HtmlTag &tag = tags[i];
         const QString &name = tag.name;
+        if (!fonts.isEmpty() && fonts.last().first == name) {
+            // Its end, or a paragraph begun without ending the one before.
+            fonts.removeLast();
+        }
+        if (!tag.closing) {
+            SymbolFonts::Font font = name == "font"_L1
+                ? SymbolFonts::Named(tag.Value(u"face").section(u',', 0, 0))
+                : SymbolFonts::Font::None;
+            if (tag.Has(u"style"))
+                font = SymbolFonts::InStyle(tag.Value(u"style"));
+            if (font != SymbolFonts::Font::None)
+                fonts.append({name, font});
+        }
         if (name == "noscript"_L1) {
             hidden = std::max(0, hidden + (tag.closing ? -1 : 1));
             continue;

@@ -183,6 +183,16 @@ void tst_CourseSearch::readsPageText_data()
     QTest::newRow("entities read as the characters")
         << page(u"A &amp; B"_s, u"<p>&laquo;диск&raquo; &#1088;аздел&nbsp;C</p>"_s).toUtf8()
         << u"A & B"_s << QString() << u"«диск» раздел C"_s << QString();
+    // Read as the viewer shows them: the characters the fonts drew.
+    QTest::newRow("Word's symbols, cp1251")
+        << QByteArray("<html><head><meta http-equiv=Content-Type content=\"text/html; "
+                      "charset=windows-1251\"><title>T</title></head><body><p>"
+                      "<span style='font-family:Symbol'>a</span> "
+                      "<span style='font-family:Symbol;mso-char-type:symbol;"
+                      "mso-symbol-font-family:Symbol'>\xa3</span> 32</p><p>"
+                      "<font face=Wingdings>\xfc</font> \xc3\xee\xf2\xee\xe2\xee</p>"
+                      "</body></html>")
+        << u"T"_s << QString() << u"α ≤ 32 ✔ Готово"_s << QString();
     QTest::newRow("markup written as text stays text")
         << page(u"Т"_s, u"<p>&lt;script&gt;alert(1)&lt;/script&gt;</p><xmp><b>как есть</b></xmp>"_s)
                .toUtf8()
