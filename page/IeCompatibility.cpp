@@ -103,6 +103,21 @@ function enterExplorerMode() {
         apply: function (target, self, args) { return all(args[0]); }
     });
     Object.defineProperty(document, 'all', {get: function () { return truthy; }, configurable: true});
+    // What of IE is still missing here (filters, createPopup, behaviors)
+    // fails in a script: the student is told once, quietly, rather than
+    // left with a button that does nothing.
+    window.addEventListener('error', function told() {
+        window.removeEventListener('error', told);
+        if (!document.body) return;
+        var note = document.createElement('div');
+        note.setAttribute('data-talverin-note', '');
+        note.setAttribute('role', 'note');
+        note.style.cssText = 'border:1px dashed #8a8a8a;border-radius:3px;background:#f5f5f5;' +
+            'color:#333;font:13px/1.4 sans-serif;padding:6px 10px;margin:4px 0;';
+        note.textContent = 'Часть сценариев этой страницы написана для Internet Explorer и здесь ' +
+            'не сработала: какая-то кнопка или меню страницы может не работать.';
+        document.body.insertBefore(note, document.body.firstChild);
+    });
 }
 
 function look(text) {

@@ -854,6 +854,15 @@ private slots:
             << u"document.attachEvent('onclick', function () { document.title = 'result:clicked'; });"_s
             << u"<script src=\"ie.js\"></script>"_s << u"document.body.click();"_s
             << u"clicked"_s;
+        // What IE had and this engine has not is said once, not left silent.
+        QTest::newRow("an IE feature still missing")
+            << QString() << QString()
+            << uR"(if (document.all) {
+                       setTimeout(() => report(Array.from(document.getElementsByTagName('div'))
+                           .filter(d => d.hasAttribute('data-talverin-note')).length), 500);
+                       document.body.filters.alpha.opacity = 50;
+                   })"_s
+            << u"1"_s;
         QTest::newRow("a standards branch stays standard")
             << QString() << QString()
             << uR"(if (document.all) report('ie');
