@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineView>
 
@@ -70,8 +71,15 @@ CoursePage::CoursePage(QWebEngineProfile *profile, PageBoundary *boundary, QObje
     scripts().insert(UnshownContent::Script());
     scripts().insert(SymbolText::Script());
     scripts().insert(StylePaths::Script());
-    connect(this, &QWebEnginePage::loadStarted, this, [this] { leavingForChosen_ = false; });
-    connect(this, &QWebEnginePage::loadFinished, this, [this] { leavingForChosen_ = false; });
+    connect(this, &QWebEnginePage::loadStarted, this, [this] {
+        leavingForChosen_ = false;
+        loading_ = true;
+    });
+    connect(this, &QWebEnginePage::loadFinished, this, [this] {
+        leavingForChosen_ = false;
+        loading_ = false;
+        showWithoutScripts();
+    });
     // Left unanswered, the request goes on to createWindow, which counts it.
     connect(this, &QWebEnginePage::newWindowRequested, this,
             [this](QWebEngineNewWindowRequest &request) {
@@ -110,6 +118,9 @@ void CoursePage::showInstead(const QUrl &url, bool clicked)
 void CoursePage::LoadChosen(const QUrl &url)
 {
     leavingForChosen_ = true;
+    leftAsItLoaded_ = false;
+    if (std::exchange(scriptsHeld_, false))
+        settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
     load(url);
 }
 
@@ -249,7 +260,26 @@ void CoursePage::ShowModalPage(const QString &request, QWebEngineUrlRequestJob *
 
 bool CoursePage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
 {
-    return !retired_ && boundary_->AcceptNavigation(url, type, isMainFrame);
+    if (retired_)
+        return false;
+    const bool accepted = boundary_->AcceptNavigation(url, type, isMainFrame);
+    if (!accepted && isMainFrame && loading_ && !scriptsHeld_)
+        leftAsItLoaded_ = true;
+    return accepted;
+}
+
+// A page that goes to a refused address as it loads has stopped being read
+// where its script began to leave, and the engine draws nothing more of it:
+// the section before would stay on the screen under the new choice. It is
+// shown again with its scripts off, so that it neither leaves nor runs them
+// a second time; its next choice from the tree has them back.
+void CoursePage::showWithoutScripts()
+{
+    if (!std::exchange(leftAsItLoaded_, false) || retired_)
+        return;
+    scriptsHeld_ = true;
+    settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+    load(url());
 }
 
 // No page opens windows of its own; asking is counted like a box.

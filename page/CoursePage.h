@@ -83,6 +83,7 @@ private:
     bool runDialog(QDialog &dialog);
 
     void logDroppedMessages();
+    void showWithoutScripts();
 
     PageBoundary *boundary_;
     QPointer<QDialog> dialog_;
@@ -90,6 +91,9 @@ private:
     bool heldBack_ = false;
     bool modalPage_ = false; // dialog_ is a page's showModalDialog, open beside the engine
     bool leavingForChosen_ = false; // until the chosen page's loading starts
+    bool loading_ = false;
+    bool leftAsItLoaded_ = false; // a refused address asked for while the page loaded
+    bool scriptsHeld_ = false;    // shown again without its scripts for that
 
     // The page's console messages written to the log in the current period,
     // and those left out.

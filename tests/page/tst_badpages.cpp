@@ -233,12 +233,6 @@ private slots:
             MainWindow::ClickEntry(BadEntry);
             QVERIFY(finished.wait(30000));
             QCOMPARE(View()->title(), u"refused"_s);
-            // Not mended yet. The engine stops reading the page where its
-            // script starts to leave (the document has a head and no body),
-            // and draws nothing more of it after the refusal, not even text
-            // put in afterwards; the page shown anew in a fresh page object
-            // runs its scripts a second time.
-            QEXPECT_FAIL("", "the page before stays on the screen", Abort);
             QTRY_VERIFY2(!redShown(), qPrintable(u"round %1"_s.arg(round)));
         }
     }
