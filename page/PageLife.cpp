@@ -23,6 +23,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The renderer is asked this often while its page is watched, and at least
+// twice within the shorter limit: a request must have been asked, and left
+// unanswered, before a page is taken for a hung one.
 constexpr int CheckIntervalMs = 1000;
 // A renderer that takes this share of a processor for a second with its page
 // in is running something of the page's: a course page's animations take a
@@ -119,8 +122,10 @@ bool processEnded(qint64 pid)
 
 } // namespace
 
-PageLife::PageLife(QWebEngineProfile *profile, PageBoundary *boundary, QObject *parent)
+PageLife::PageLife(QWebEngineProfile *profile, PageBoundary *boundary, QObject *parent,
+                   const PageLimits &limits)
     : QObject(parent)
+    , limits_(limits)
     , profile_(profile)
     , boundary_(boundary)
 {
@@ -173,7 +178,7 @@ void PageLife::Show(const QUrl &url)
     choosing_ = true;
     silence_.start();
     ask();
-    tick_.start(ChosenPageLimitMs);
+    tick_.start(limits_.chosenPageMs);
 }
 
 void PageLife::Stop()
@@ -191,11 +196,11 @@ void PageLife::Stop()
 // objects made for it, leave both behind.
 bool PageLife::renewProfileIfLeftBehind()
 {
-    if (ownAtRest_ < 0 || ownMiB() - ownAtRest_ <= LeftBehindMiB)
+    if (ownAtRest_ < 0 || ownMiB() - ownAtRest_ <= limits_.leftBehindMiB)
         return false;
     // Memory freed meanwhile and still held by the C library is no page's.
     ReturnFreedMemory();
-    if (ownMiB() - ownAtRest_ <= LeftBehindMiB)
+    if (ownMiB() - ownAtRest_ <= limits_.leftBehindMiB)
         return false;
     QWebEngineProfile *old = profile_;
     profile_ = new QWebEngineProfile(old->parent());
@@ -269,14 +274,14 @@ void PageLife::replacePage()
 void PageLife::load(bool freshPage)
 {
     choosing_ = false;
-    if (freshPage || !page_ || pagesInPage_ >= PagesPerPageObject)
+    if (freshPage || !page_ || pagesInPage_ >= limits_.pagesPerPageObject)
         replacePage();
     ++pagesInPage_;
     chosenPageLoading_ = true;
     chosenPageStarted_ = false;
     chosenPageArrived_ = false;
     silence_.start();
-    tick_.start(CheckIntervalMs);
+    tick_.start(checkIntervalMs());
     if (!weigh_.isActive())
         weigh_.start();
     page_->LoadChosen(url_);
@@ -356,7 +361,7 @@ void PageLife::chosenPageEnds(bool ok)
 
 void PageLife::rendererEnded(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode)
 {
-    if (!sinceRecovery_.isValid() || sinceRecovery_.elapsed() > RecoveryWindowMs) {
+    if (!sinceRecovery_.isValid() || sinceRecovery_.elapsed() > limits_.recoveryWindowMs) {
         sinceRecovery_.start();
         recovering_ = true;
         load(true);
@@ -386,14 +391,19 @@ void PageLife::dialogClosed()
     asking_ = false;
     silence_.start();
     if (!choosing_)
-        tick_.start(CheckIntervalMs);
+        tick_.start(checkIntervalMs());
+}
+
+int PageLife::checkIntervalMs() const
+{
+    return qMax(1, qMin(CheckIntervalMs, qMin(limits_.loadedMs, limits_.loadingMs) / 2));
 }
 
 int PageLife::limitMs() const
 {
     if (choosing_)
-        return ChosenPageLimitMs;
-    return loading_ ? LoadingLimitMs : LoadedLimitMs;
+        return limits_.chosenPageMs;
+    return loading_ ? limits_.loadingMs : limits_.loadedMs;
 }
 
 void PageLife::ask()
@@ -462,7 +472,7 @@ void PageLife::weigh()
     // What the page before left behind may still be going.
     const qint64 own = ownMiB();
     ownAtChoice_ = qMin(ownAtChoice_, own);
-    if (rendererMiB(pid) + own - ownAtChoice_ > MemoryLimitMiB) {
+    if (rendererMiB(pid) + own - ownAtChoice_ > limits_.memoryMiB) {
         Stop();
         emit TooLarge();
     }

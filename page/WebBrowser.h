@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PageLimits.h"
+
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
@@ -56,6 +58,11 @@ public:
     QLabel *Refusal() const;
 
     const PageBoundary *Boundary() const { return boundary_; }
+
+    // How far a page may go before it is stopped.
+    const PageLimits &Limits() const;
+    void SetLimits(const PageLimits &limits);
+
     PagePrinting *Printing() const { return printing_; }
 
 signals:
@@ -68,13 +75,15 @@ signals:
     // and the page is on the screen again (see PageLife).
     void PageUnresponsive();
     void RendererRecovered();
+    // A page was stopped, and its note is shown in its place.
+    void PageStopped(PageStop why);
 
 private:
     void takePage(CoursePage *page);
     void showNote(const QString &richText);
     void chosenPageShown(bool ok);
     void explainFailedLoad(CoursePage *page, bool ok);
-    void stopPage(const QString &note);
+    void stopPage(PageStop why, const QString &note);
     void refuseDownload(QWebEngineDownloadRequest *download);
     void showRefusal(const QString &text);
     void tellRefusal(const QString &text);

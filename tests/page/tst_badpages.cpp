@@ -111,6 +111,8 @@ private slots:
 
     void init() { QVERIFY(MainWindow::ClickEntryAndWait(GoodEntry)); }
 
+    void cleanup() { Form1->Browser()->SetLimits(PageLimits()); }
+
     void badPage_nextClickShowsTheNextPage_data()
     {
         QTest::addColumn<QByteArray>("page");
@@ -224,23 +226,27 @@ private slots:
             MainWindow::ClickEntry(BadEntry);
             QVERIFY(finished.wait(30000));
             QCOMPARE(View()->title(), u"refused"_s);
+            // Waited for as an absence is watched: a failure the run expects
+            // costs no retries to say how long it would have taken.
+            const bool gone = QTest::qWaitFor([&] { return !redShown(); }, 2 * Gui::QuietPeriodMs);
             // Not mended yet: the page shown anew in a fresh page object is on
             // the screen, but its scripts run a second time, and what a page
             // that leaves as it loads did the first time is lost.
             QEXPECT_FAIL("", "the page before stays on the screen", Abort);
-            QTRY_VERIFY2(!redShown(), qPrintable(u"round %1"_s.arg(round)));
+            QVERIFY2(gone, qPrintable(u"round %1"_s.arg(round)));
         }
     }
 
     void hugePage_isNotTakenForAHungOne()
     {
         // Its renderer parses it for more than a minute and answers only now
-        // and then; give it longer than PageLife's limit while loading.
+        // and then; at the program's own limits, it is given longer than the
+        // limit while loading.
         QVERIFY(course_.writePage(MainWindow::BadPage, hugePage()));
         MainWindow::ClickEntry(BadEntry);
         QTRY_COMPARE_WITH_TIMEOUT(View()->title(), u"huge"_s, 10000);
         QVERIFY(Gui::holdsFor([] { return Form1->Browser()->Note() == nullptr; },
-                              PageLife::LoadingLimitMs + 2000));
+                              Form1->Browser()->Limits().loadingMs + 2000));
     }
 
     void windows1251Page_isDecodedByItsMetaTag()
@@ -252,6 +258,7 @@ private slots:
 
     void hungPage_isReplacedByANoteAndTheTreeStillWorks()
     {
+        Form1->Browser()->SetLimits(MainWindow::ShortLimits());
         // The page loads, then its script takes the renderer for good.
         QVERIFY(course_.writePage(
             MainWindow::BadPage,

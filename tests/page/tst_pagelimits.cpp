@@ -230,50 +230,62 @@ private slots:
         MainWindow::GiveAnswers();
     }
 
-    void cleanupTestCase()
+    void cleanupTestCase() { cwd_.reset(); }
+
+    // Each row starts on the good entry's page, where the last one left it.
+    void init()
     {
-        QString why;
-        QVERIFY2(MainWindow::StillWorking(why), qPrintable(why));
-        cwd_.reset();
+        if (View()->title() != CourseFolder::title(u"A"_s, u"2"_s))
+            QVERIFY(MainWindow::ClickEntryAndWait(GoodEntry));
     }
 
-    void init() { QVERIFY(MainWindow::ClickEntryAndWait(GoodEntry)); }
-
-    // A row that failed half-way leaves no box and no test window to the next.
+    // After each row the program is alive, with the test's answers kept and
+    // the tree working; a row that failed half-way leaves no box and no test
+    // window to the next, and each row starts at the program's own limits.
     void cleanup()
     {
-        if (!QTest::currentTestFailed())
+        Form1->Browser()->SetLimits(PageLimits());
+        if (QTest::currentTestFailed()) {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                if (auto *dialog = qobject_cast<QDialog *>(widget); dialog && dialog->isVisible())
+                    dialog->reject();
+            }
+            if (Form3 && Form3->isVisible())
+                LeaveTest();
             return;
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (auto *dialog = qobject_cast<QDialog *>(widget); dialog && dialog->isVisible())
-                dialog->reject();
         }
-        if (Form3 && Form3->isVisible())
-            LeaveTest();
+        QString why;
+        QVERIFY2(MainWindow::StillWorking(why), qPrintable(why));
     }
 
     // The page's own dialog waits for the student as long as the student
     // likes, longer than PageLife's limit for a silent page; then the page
     // goes on. Clicks on the page and on the tree meanwhile change nothing.
+    // Under short limits, and once under the program's own.
     void dialogLeftOpen_isNotAHang_data()
     {
         QTest::addColumn<QString>("call");
-        QTest::addColumn<int>("holdMs");
         QTest::addColumn<bool>("clicksWhileOpen");
-        QTest::newRow("alert, 8 s") << u"alert('Подождите')"_s << 8000 << false;
-        QTest::newRow("confirm, 8 s") << u"confirm('Продолжить?')"_s << 8000 << false;
-        QTest::newRow("prompt, 8 s") << u"prompt('Ваше имя', 'студент')"_s << 8000 << false;
-        QTest::newRow("alert of 200 lines, 7 s")
-            << u"alert('строка\\n'.repeat(200))"_s << 7000 << false;
-        QTest::newRow("alert, page and tree clicked, OK after 6 s")
-            << u"alert('Подождите')"_s << 6000 << true;
+        QTest::addColumn<bool>("realLimits");
+        QTest::newRow("alert") << u"alert('Подождите')"_s << false << false;
+        QTest::newRow("confirm") << u"confirm('Продолжить?')"_s << false << false;
+        QTest::newRow("prompt") << u"prompt('Ваше имя', 'студент')"_s << false << false;
+        QTest::newRow("alert of 200 lines")
+            << u"alert('строка\\n'.repeat(200))"_s << false << false;
+        QTest::newRow("alert, page and tree clicked") << u"alert('Подождите')"_s << true << false;
+        QTest::newRow("alert, page and tree clicked, at the program's limits")
+            << u"alert('Подождите')"_s << true << true;
     }
 
     void dialogLeftOpen_isNotAHang()
     {
         QFETCH(QString, call);
-        QFETCH(int, holdMs);
         QFETCH(bool, clicksWhileOpen);
+        QFETCH(bool, realLimits);
+        if (!realLimits)
+            Form1->Browser()->SetLimits(MainWindow::ShortLimits());
+        // Past the limit and the keeper's next look.
+        const int holdMs = Form1->Browser()->Limits().loadedMs + 1500;
         QVERIFY(course_.writePage(
             MainWindow::BadPage,
             html(u"<p>Страница с окном</p><script>setTimeout(function () {"
@@ -489,9 +501,15 @@ private slots:
                u" var b = new Uint8Array(16 << 20); b.fill(1); kept.push(new Blob([b])); } }, 50);"_s;
     }
 
+    // Stopped at a limit well under the program's, which a page that grows
+    // without end passes in moments, and about as far past it as it grew
+    // between two weighings.
     void growingPage_isStoppedFarBelowTheMachinesMemory()
     {
         QFETCH(QString, script);
+        PageLimits limits;
+        limits.memoryMiB = 512;
+        Form1->Browser()->SetLimits(limits);
         QVERIFY(course_.writePage(MainWindow::BadPage, html(u"<script>%1</script>"_s.arg(script))));
         qint64 peak = 0;
         const qint64 ownBefore = ownMiB();
@@ -521,7 +539,7 @@ private slots:
         }
         qInfo("peak of the renderer and the program's growth %lld MiB; note: %s", peak,
               qPrintable(noteText()));
-        QVERIFY2(peak < 3 * 1024, qPrintable(QString::number(peak)));
+        QVERIFY2(peak < limits.memoryMiB + 1024, qPrintable(QString::number(peak)));
 
         MainWindow::ClickEntry(GoodEntry);
         QTRY_COMPARE_WITH_TIMEOUT(View()->title(), CourseFolder::title(u"A"_s, u"2"_s),

@@ -23,14 +23,9 @@ using namespace Qt::StringLiterals;
 // their pages, and the test opened and left again and again with answers given.
 namespace {
 
-// Builds with sanitizers run several times slower; they take fewer rounds.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int DefaultClicks = 200;
-constexpr int DefaultOpenings = 40;
-#else
-constexpr int DefaultClicks = 1000;
-constexpr int DefaultOpenings = 200;
-#endif
+// Slower builds take fewer rounds in about the same time.
+const int DefaultClicks = 1000 / Gui::Patience();
+const int DefaultOpenings = 200 / Gui::Patience();
 
 int rounds(const char *variable, int fallback)
 {

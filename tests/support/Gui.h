@@ -31,16 +31,18 @@ private:
     Private *d;
 };
 
+// How many times slower than an ordinary build the tests may expect the
+// program to be: TALVERIN_TEST_PATIENCE, as the Python checks read it too
+// (the sanitizer preset sets 3); 1 when it is not set. Every wait of a test
+// that a slower build stretches is a multiple of it.
+int Patience();
+
 // How long a test watches for something that must not happen: a second box,
 // a load nobody asked for, a program started. An absence cannot be waited
 // for, only watched for a while; this is that while, long enough for the
 // engine and the desktop to act on a loaded machine, and the one place to
-// lengthen it. Builds with sanitizers run everything several times slower.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int QuietPeriodMs = 3000;
-#else
-constexpr int QuietPeriodMs = 1000;
-#endif
+// lengthen it.
+inline const int QuietPeriodMs = 1000 * Patience();
 
 // True when the condition holds throughout the period; false as soon as it
 // breaks, so that a fault shows at once and a sound program costs the period.
