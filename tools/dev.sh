@@ -83,7 +83,9 @@ test)
     install_missing
     build_all
     # Orca's own check runs by hand (ctest -L orca): Orca itself goes silent now and then.
-    ctest --test-dir "$build" --output-on-failure -LE orca
+    # Two at a time: most suites wait on the engine or a desktop more than they
+    # compute, and each one that needs a display starts its own.
+    ctest --test-dir "$build" --output-on-failure -LE orca -j2
     # The same tests again under AddressSanitizer, LeakSanitizer and UBSan, whose
     # options and suppressions come with the preset: any finding fails the run.
     cd "$here"

@@ -16,13 +16,6 @@
 
 namespace Gui {
 
-int Patience()
-{
-    bool ok = false;
-    const int patience = qEnvironmentVariableIntValue("TALVERIN_TEST_PATIENCE", &ok);
-    return ok && patience > 0 ? patience : 1;
-}
-
 struct LoadWaiter::Private
 {
     explicit Private(QWebEngineView *view)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "WebEngineEnvironment.h"
+#include "support/Patience.h"
 
 #include <QString>
 #include <QStringList>
@@ -30,12 +31,6 @@ private:
     struct Private;
     Private *d;
 };
-
-// How many times slower than an ordinary build the tests may expect the
-// program to be: TALVERIN_TEST_PATIENCE, as the Python checks read it too
-// (the sanitizer preset sets 3); 1 when it is not set. Every wait of a test
-// that a slower build stretches is a multiple of it.
-int Patience();
 
 // How long a test watches for something that must not happen: a second box,
 // a load nobody asked for, a program started. An absence cannot be waited
