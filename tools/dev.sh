@@ -5,7 +5,7 @@
 #   bash tools/dev.sh run     build, then open the program on the sample course
 #   bash tools/dev.sh test    build, then run every test, then again under the sanitizers
 #   bash tools/dev.sh bench   build, then time what the screen shows against the floors
-#                             and a browser (about 25 minutes; bench/screen_bench.py
+#                             and a browser (about 35 minutes; bench/screen_bench.py
 #                             takes --runs, --switches, --test-openings after "bench")
 #   bash tools/dev.sh package build, then make the Debian package in build/
 #   bash tools/dev.sh screenshots  build, then take the pictures in docs/ again
