@@ -112,9 +112,20 @@ private:
     CoursePage *page_ = nullptr;
     QUrl url_;                       // the page the student chose last
     int pagesInPage_ = 0;            // pages the current page object has been asked to show
-    bool chosenPageLoading_ = false; // asked to load the chosen page, and not finished yet
-    bool chosenPageStarted_ = false; // and it has begun to
-    bool chosenPageArrived_ = false; // and its page is in the page object, loaded or not
+    // Where the page the student chose last stands. A new choice first waits,
+    // at most the chosen page's limit, for the shown page's renderer to answer
+    // (choosing_), then is Requested of a page object; its loading begins
+    // (Loading, PageLoading told) and ends (None, PageShown told), or the page
+    // is stopped (None). A loading cut short before its page arrived goes back
+    // to Loading in a fresh page object once (shownAnew_); a renderer that
+    // dies starts the page's Requested anew (recovering_).
+    enum class Chosen {
+        None,
+        Requested,
+        Loading,
+    };
+    Chosen chosen_ = Chosen::None;
+    bool chosenPageArrived_ = false; // its page is in the page object, loaded or not
     bool shownAnew_ = false;         // it was cut short, and is being shown anew
     bool recovering_ = false;        // the chosen page is being shown again after a death
     QElapsedTimer sinceRecovery_; // valid from a renderer's death until the student chooses again

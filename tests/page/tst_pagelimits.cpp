@@ -2,6 +2,7 @@
 #include "CoursePage.h"
 #include "Look.h"
 #include "PageLife.h"
+#include "ProcessInfo.h"
 #include "RadioGroup.h"
 #include "Transitions.h"
 #include "Unit1.h"
@@ -14,7 +15,6 @@
 #include "support/Processes.h"
 
 #include <QDialog>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -84,42 +84,28 @@ int openBoxes()
 
 qint64 rendererMiB(qint64 pid)
 {
-    return pid > 0 ? qMax(Processes::statusKiB("VmRSS", pid), qint64(0)) / 1024 : 0;
+    return pid > 0 ? ProcessInfo::ResidentMiB(pid) : 0;
 }
 
 // This process's memory that no file backs: where the engine keeps a page's
 // blobs and storage.
 qint64 ownMiB()
 {
-    return Processes::statusKiB("RssAnon") / 1024;
+    return ProcessInfo::AnonymousMiB();
 }
 
 // The processor time a process has had, in clock ticks; 0 once it is gone.
 qint64 cpuTicks(qint64 pid)
 {
-    QFile stat(u"/proc/%1/stat"_s.arg(pid));
-    if (pid <= 0 || !stat.open(QIODevice::ReadOnly))
-        return 0;
-    // utime and stime, the 14th and 15th fields; the name before may hold spaces.
-    const QByteArray line = stat.readAll();
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    return fields.value(11).toLongLong() + fields.value(12).toLongLong();
+    return pid > 0 ? ProcessInfo::CpuTicks(pid) : 0;
 }
 
 // The least nice value among a process's threads.
 int leastNice(qint64 pid)
 {
     int least = 20;
-    const QStringList threads
-        = QDir(u"/proc/%1/task"_s.arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString &thread : threads) {
-        QFile stat(u"/proc/%1/task/%2/stat"_s.arg(pid).arg(thread));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray line = stat.readAll();
-        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        least = qMin(least, fields.value(16).toInt());
-    }
+    for (const qint64 thread : ProcessInfo::Threads(pid))
+        least = qMin(least, ProcessInfo::Nice(pid, thread));
     return least;
 }
 
@@ -569,18 +555,18 @@ private slots:
     {
         QFETCH(QString, script);
         QVERIFY(course_.writePage(MainWindow::BadPage, html(u"<script>%1</script>"_s.arg(script))));
-        const qint64 before = Processes::settledKiB([] { return Processes::statusKiB("RssAnon"); });
+        const qint64 before = Processes::settledKiB([] { return ProcessInfo::StatusKiB("RssAnon"); });
         MainWindow::ClickEntry(BadEntry);
         QTRY_COMPARE_WITH_TIMEOUT(View()->title(), u"made"_s, 30000);
         // The page did keep hundreds of megabytes here.
-        const qint64 kept = Processes::statusKiB("RssAnon") - before;
+        const qint64 kept = ProcessInfo::StatusKiB("RssAnon") - before;
         QVERIFY2(kept > 300 * 1024, qPrintable(QString::number(kept)));
         QVERIFY(Form1->Browser()->Note() == nullptr);
 
         MainWindow::ClickEntry(GoodEntry);
         QTRY_COMPARE_WITH_TIMEOUT(View()->title(), CourseFolder::title(u"A"_s, u"2"_s),
                                   ClickShowsPageMs);
-        const qint64 after = Processes::settledKiB([] { return Processes::statusKiB("RssAnon"); });
+        const qint64 after = Processes::settledKiB([] { return ProcessInfo::StatusKiB("RssAnon"); });
         qInfo("own memory before %lld KiB, with the page %lld KiB more, after %lld KiB", before,
               kept, after);
 #if defined(__SANITIZE_ADDRESS__)

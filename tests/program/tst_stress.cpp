@@ -1,5 +1,6 @@
 #include "Application.h"
 #include "Look.h"
+#include "ProcessInfo.h"
 #include "RadioGroup.h"
 #include "Sections.h"
 #include "Transitions.h"
@@ -37,7 +38,7 @@ int rounds(const char *variable, int fallback)
 // Resident memory of this process once it has settled, in KiB.
 qint64 residentKiB()
 {
-    return Processes::settledKiB([] { return Processes::statusKiB("VmRSS"); });
+    return Processes::settledKiB([] { return ProcessInfo::StatusKiB("VmRSS"); });
 }
 
 QString shownTitleOf(int entry)
