@@ -12,7 +12,10 @@
 #include <QSignalSpy>
 #include <QTimer>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <QWebEngineView>
+
+using namespace Qt::StringLiterals;
 
 namespace Gui {
 
@@ -130,6 +133,37 @@ QVariant runScript(QWebEnginePage *page, const QString &script, quint32 worldId)
         return {};
     }
     return result;
+}
+
+std::optional<QPoint> elementPoint(QWebEngineView *view, const QString &selector)
+{
+    // In the program's own script world: the page's scripts cannot move it.
+    const QVariantList box = runScript(view->page(), uR"((function (selector) {
+        var parts = selector.split(' >> '), d = document, x = 0, y = 0;
+        for (var i = 0; i < parts.length - 1; ++i) {
+            var f = d.querySelector(parts[i]);
+            if (!f || !f.contentDocument) return [];
+            var fr = f.getBoundingClientRect();
+            x += fr.left + f.clientLeft;
+            y += fr.top + f.clientTop;
+            d = f.contentDocument;
+        }
+        var e = d.querySelector(parts[parts.length - 1]);
+        if (!e) return [];
+        var r = e.getBoundingClientRect();
+        return [x + r.left + Math.min(10, r.width / 2), y + r.top + r.height / 2];
+    })('%1'))"_s.arg(selector),
+                                         QWebEngineScript::ApplicationWorld)
+                                   .toList();
+    if (box.size() != 2)
+        return std::nullopt;
+    const qreal zoom = view->page()->zoomFactor();
+    return QPoint(qRound(box[0].toDouble() * zoom), qRound(box[1].toDouble() * zoom));
+}
+
+QWidget *pageWidget(QWebEngineView *view)
+{
+    return view->focusProxy() ? view->focusProxy() : view;
 }
 
 QString plainText(QWebEnginePage *page)

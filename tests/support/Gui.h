@@ -3,12 +3,14 @@
 #include "WebEngineEnvironment.h"
 #include "support/Patience.h"
 
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <QTest>
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 
 class QWebEnginePage;
 class QWebEngineView;
@@ -70,6 +72,15 @@ QList<ModalDialog> closeModalDialogsDuring(const std::function<void()> &action,
 // Runs a script in the page and waits for its result; an invalid value when
 // the page gave none in time.
 QVariant runScript(QWebEnginePage *page, const QString &script, quint32 worldId = 0);
+
+// Where a user clicks the element the selector finds: near its left end, where
+// a link's text begins, and half-way down; "#frame >> #link" finds it inside
+// a frame. In the coordinates of the view's page widget (pageWidget), zoom
+// included; empty while there is no such element.
+std::optional<QPoint> elementPoint(QWebEngineView *view, const QString &selector);
+
+// The view's widget that takes the user's mouse and keys.
+QWidget *pageWidget(QWebEngineView *view);
 
 // The page's text as the engine gives it; empty when it gave none in time.
 QString plainText(QWebEnginePage *page);
