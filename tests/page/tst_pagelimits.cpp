@@ -141,11 +141,8 @@ public:
     DialogAnswerer(int holdMs, std::function<void(QWidget *)> onOpen = {})
         : holdMs_(holdMs)
         , onOpen_(std::move(onOpen))
-    {
-        poll_.setInterval(20);
-        QObject::connect(&poll_, &QTimer::timeout, &poll_, [this] { look(); });
-        poll_.start();
-    }
+        , poll_([this](QWidget *modal) { look(modal); })
+    {}
 
     int Seen() const { return seen_; }
     int MostOpenAtOnce() const { return mostOpen_; }
@@ -153,10 +150,9 @@ public:
     int ClosedByThemselves() const { return closedByThemselves_; }
 
 private:
-    void look()
+    void look(QWidget *modal)
     {
         mostOpen_ = qMax(mostOpen_, openBoxes());
-        QWidget *modal = QApplication::activeModalWidget();
         // A page's dialog lives on the stack: once closed it may be gone already.
         if (watching_ && (!current_ || current_ != modal) && !answered_)
             ++closedByThemselves_;
@@ -188,7 +184,6 @@ private:
 
     int holdMs_;
     std::function<void(QWidget *)> onOpen_;
-    QTimer poll_;
     QPointer<QWidget> current_;
     QElapsedTimer open_;
     bool answered_ = false;
@@ -196,6 +191,8 @@ private:
     int seen_ = 0;
     int mostOpen_ = 0;
     int closedByThemselves_ = 0;
+    // Last: it looks until the counts above are gone.
+    Gui::ModalPoll poll_;
 };
 
 } // namespace

@@ -156,10 +156,7 @@ ScriptDialog answerDialogOf(const QString &script, const QString &answer, const 
 {
     ScriptDialog seen;
     bool answered = false;
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget *modal = QApplication::activeModalWidget();
+    auto poll = std::make_unique<Gui::ModalPoll>([&](QWidget *modal) {
         if (!modal || answered)
             return;
         answered = true;
@@ -188,9 +185,8 @@ ScriptDialog answerDialogOf(const QString &script, const QString &answer, const 
         else
             modal->close();
     });
-    poll.start();
     seen.result = runScript(script).toString();
-    poll.stop();
+    poll.reset();
     return seen;
 }
 

@@ -15,6 +15,8 @@
 #include <QWebEngineScript>
 #include <QWebEngineView>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 namespace Gui {
@@ -48,16 +50,32 @@ bool holdsFor(const std::function<bool()> &condition, int periodMs)
     return !QTest::qWaitFor([&condition] { return !condition(); }, periodMs) && condition();
 }
 
+struct ModalPoll::Private
+{
+    QTimer timer;
+};
+
+ModalPoll::ModalPoll(std::function<void(QWidget *modal)> look)
+    : d(new Private)
+{
+    d->timer.setInterval(20);
+    QObject::connect(&d->timer, &QTimer::timeout, &d->timer,
+                     [look = std::move(look)] { look(QApplication::activeModalWidget()); });
+    d->timer.start();
+}
+
+ModalPoll::~ModalPoll()
+{
+    delete d;
+}
+
 static QList<ModalDialog> closeDialogsDuring(const std::function<void()> &action,
                                              const std::function<int()> &expected,
                                              Qt::Key dismissKey)
 {
     QList<ModalDialog> seen;
     QPointer<QWidget> pressed; // the dialog the key was sent to
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&seen, &pressed, dismissKey] {
-        QWidget *modal = QApplication::activeModalWidget();
+    auto poll = std::make_unique<ModalPoll>([&seen, &pressed, dismissKey](QWidget *modal) {
         if (!modal)
             return;
         if (modal == pressed) {
@@ -89,7 +107,6 @@ static QList<ModalDialog> closeDialogsDuring(const std::function<void()> &action
             modal->close();
         }
     });
-    poll.start();
     action();
     // Reports are shown from the event loop, a moment after the action, and
     // a report too many would come after the ones awaited. Too few is for
@@ -103,7 +120,7 @@ static QList<ModalDialog> closeDialogsDuring(const std::function<void()> &action
     const qsizetype awaited = seen.size();
     static_cast<void>(holdsFor(
         [&seen, awaited] { return seen.size() == awaited && !QApplication::activeModalWidget(); }));
-    poll.stop();
+    poll.reset();
     return seen;
 }
 

@@ -45,6 +45,21 @@ inline const int QuietPeriodMs = 1000 * Patience();
 // breaks, so that a fault shows at once and a sound program costs the period.
 [[nodiscard]] bool holdsFor(const std::function<bool()> &condition, int periodMs = QuietPeriodMs);
 
+// Looks at the active modal dialog every 20 ms for as long as it lives, from
+// a timer, which also runs inside the dialogs' own loops: look gets the
+// dialog, or null while there is none. The one poller of the tests' dialogs.
+class ModalPoll
+{
+public:
+    explicit ModalPoll(std::function<void(QWidget *modal)> look);
+    ~ModalPoll();
+    Q_DISABLE_COPY_MOVE(ModalPoll)
+
+private:
+    struct Private;
+    Private *d;
+};
+
 // Texts of the modal dialogs that appear while action runs: each one found is
 // read (its window title, its text, its buttons' texts) and then closed, by
 // a press of dismissKey on its focused control when one is given (a dialog
