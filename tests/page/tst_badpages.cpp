@@ -102,16 +102,23 @@ private slots:
         MainWindow::GiveAnswers();
     }
 
-    void cleanupTestCase()
+    void cleanupTestCase() { cwd_.reset(); }
+
+    // Each row starts on the good entry's page, where the last one left it.
+    void init()
     {
-        QString why;
-        QVERIFY2(MainWindow::StillWorking(why), qPrintable(why));
-        cwd_.reset();
+        if (View()->title() != CourseFolder::title(u"A"_s, u"2"_s))
+            QVERIFY(MainWindow::ClickEntryAndWait(GoodEntry));
     }
 
-    void init() { QVERIFY(MainWindow::ClickEntryAndWait(GoodEntry)); }
-
-    void cleanup() { Form1->Browser()->SetLimits(PageLimits()); }
+    // After each row, at the program's own limits again, the program is
+    // alive, with the test's answers kept and the tree working.
+    void cleanup()
+    {
+        Form1->Browser()->SetLimits(PageLimits());
+        QString why;
+        QVERIFY2(MainWindow::StillWorking(why), qPrintable(why));
+    }
 
     void badPage_nextClickShowsTheNextPage_data()
     {

@@ -6,7 +6,7 @@
 #   on_desktop.sh COMMAND [ARGUMENTS...]
 set -euo pipefail
 if [ "${1:-}" != --inside ]; then
-    exec bash "$(dirname "$0")/../../support/own_display.sh" 1600x1000x24 \
+    exec bash "$(dirname "$0")/../../support/own_display.sh" "-screen 0 1600x1000x24 -nolisten tcp" \
         dbus-run-session -- bash "$0" --inside "$@"
 fi
 shift
