@@ -9,9 +9,9 @@
 
 class TWebBrowser;
 
-// Loads course pages once each in the viewer's own page area, with its
-// watch over the renderer and its limits, never on the screen, and says what the viewer would do
-// with each: show it, or stop it and show a note instead.
+// Loads course pages once each in the viewer's own page area, with its watch
+// over the renderer and its limits, never on the screen, and says what the
+// viewer would do with each: show it, or stop it and show a note instead.
 class PageLoad final : public QObject
 {
     Q_OBJECT

@@ -110,8 +110,8 @@ private:
     QWebEngineProfile *profile_;
     PageBoundary *boundary_;
     CoursePage *page_ = nullptr;
-    QUrl url_;                       // the page the student chose last
-    int pagesInPage_ = 0;            // pages the current page object has been asked to show
+    QUrl url_;            // the page the student chose last
+    int pagesInPage_ = 0; // pages the current page object has been asked to show
     // Where the page the student chose last stands. A new choice first waits,
     // at most the chosen page's limit, for the shown page's renderer to answer
     // (choosing_), then is Requested of a page object; its loading begins

@@ -552,7 +552,8 @@ private slots:
     {
         QFETCH(QString, script);
         QVERIFY(course_.writePage(MainWindow::BadPage, html(u"<script>%1</script>"_s.arg(script))));
-        const qint64 before = Processes::settledKiB([] { return ProcessInfo::StatusKiB("RssAnon"); });
+        const qint64 before
+            = Processes::settledKiB([] { return ProcessInfo::StatusKiB("RssAnon"); });
         MainWindow::ClickEntry(BadEntry);
         QTRY_COMPARE_WITH_TIMEOUT(View()->title(), u"made"_s, 30000);
         // The page did keep hundreds of megabytes here.
@@ -563,7 +564,8 @@ private slots:
         MainWindow::ClickEntry(GoodEntry);
         QTRY_COMPARE_WITH_TIMEOUT(View()->title(), CourseFolder::title(u"A"_s, u"2"_s),
                                   ClickShowsPageMs);
-        const qint64 after = Processes::settledKiB([] { return ProcessInfo::StatusKiB("RssAnon"); });
+        const qint64 after
+            = Processes::settledKiB([] { return ProcessInfo::StatusKiB("RssAnon"); });
         qInfo("own memory before %lld KiB, with the page %lld KiB more, after %lld KiB", before,
               kept, after);
 #if defined(__SANITIZE_ADDRESS__)

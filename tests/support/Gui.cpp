@@ -170,8 +170,8 @@ std::optional<QPoint> elementPoint(QWebEngineView *view, const QString &selector
         var r = e.getBoundingClientRect();
         return [x + r.left + Math.min(10, r.width / 2), y + r.top + r.height / 2];
     })('%1'))"_s.arg(selector),
-                                         QWebEngineScript::ApplicationWorld)
-                                   .toList();
+                                       QWebEngineScript::ApplicationWorld)
+                                 .toList();
     if (box.size() != 2)
         return std::nullopt;
     const qreal zoom = view->page()->zoomFactor();
