@@ -8,6 +8,7 @@
 #include "Application.h"
 #include "JpegDecoder.h"
 #include "Look.h"
+#include "ProcessInfo.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
@@ -39,49 +40,15 @@ QElapsedTimer processClock;
 // engine's helper processes): shared pages are counted once, not per process.
 long long pssKiBOfTree(qint64 root)
 {
-    std::map<qint64, qint64> parentOf;
-    const QStringList entries = QDir(u"/proc"_s).entryList(QDir::Dirs);
-    for (const QString &entry : entries) {
-        bool isPid = false;
-        const qint64 pid = entry.toLongLong(&isPid);
-        if (!isPid)
-            continue;
-        QFile stat(u"/proc/%1/stat"_s.arg(pid));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray line = stat.readAll();
-        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() > 1)
-            parentOf[pid] = fields[1].toLongLong();
-    }
-    long long total = 0;
-    for (const auto &[pid, parent] : parentOf) {
-        qint64 ancestor = pid;
-        while (ancestor > 1 && ancestor != root)
-            ancestor = parentOf.count(ancestor) ? parentOf[ancestor] : 0;
-        if (ancestor != root)
-            continue;
-        QFile rollup(u"/proc/%1/smaps_rollup"_s.arg(pid));
-        if (!rollup.open(QIODevice::ReadOnly))
-            continue;
-        for (const QByteArray &row : rollup.readAll().split('\n')) {
-            if (row.startsWith("Pss:"))
-                total += row.mid(4).trimmed().split(' ').first().toLongLong();
-        }
-    }
+    long long total = ProcessInfo::PssKiB(root);
+    for (const qint64 pid : ProcessInfo::Descendants(root))
+        total += ProcessInfo::PssKiB(pid);
     return total;
 }
 
 long long rssKiBOfSelf()
 {
-    QFile status(u"/proc/self/status"_s);
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &row : status.readAll().split('\n')) {
-        if (row.startsWith("VmRSS:"))
-            return row.mid(6).trimmed().split(' ').first().toLongLong();
-    }
-    return 0;
+    return qMax(ProcessInfo::StatusKiB("VmRSS"), qint64(0));
 }
 
 // Waits for the first page, lets the engine settle, then prints the figures.

@@ -1,7 +1,5 @@
 #include "PageLoad.h"
 
-#include "PageLife.h"
-#include "PageNotes.h"
 #include "WebBrowser.h"
 #include "WebEngineEnvironment.h"
 
@@ -39,7 +37,6 @@ void PageLoad::PrepareEnvironment()
     qputenv("QT_QPA_PLATFORM", "offscreen");
     if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
         qputenv("QT_QUICK_BACKEND", "software");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     PrepareWebEngineEnvironment(TWebBrowser::EngineSwitches());
 }
 
@@ -55,6 +52,7 @@ PageLoad::PageLoad(QObject *parent)
     connect(browser_, &TWebBrowser::LoadFinished, this, [this] { loaded_ = true; });
     connect(browser_, &TWebBrowser::PageFailed, this,
             [this](const QString &message) { failure_ = message; });
+    connect(browser_, &TWebBrowser::PageStopped, this, [this](PageStop why) { stopped_ = why; });
 }
 
 PageLoad::~PageLoad()
@@ -78,15 +76,18 @@ bool PageLoad::waitFor(const std::function<bool()> &condition, int timeoutMs)
     return condition();
 }
 
-PageLoad::Outcome PageLoad::noteOutcome() const
+PageLoad::Outcome PageLoad::stopOutcome() const
 {
-    const QString note = browser_->Note() ? browser_->Note()->text() : QString();
-    if (note == PageNotes::LargePageNote(PageLife::MemoryLimitMiB))
-        return Outcome::TooLarge;
-    if (note == PageNotes::AskingPageNote())
+    switch (stopped_.value_or(PageStop::RendererLost)) {
+    case PageStop::AskedTooOften:
         return Outcome::AskedTooMuch;
-    if (note == PageNotes::UnresponsiveNote())
+    case PageStop::Hung:
         return Outcome::Hangs;
+    case PageStop::TooLarge:
+        return Outcome::TooLarge;
+    case PageStop::RendererLost:
+        break;
+    }
     return Outcome::Crashed;
 }
 
@@ -94,22 +95,23 @@ PageLoad::Outcome PageLoad::Load(const QString &pagePath)
 {
     loaded_ = false;
     failure_.clear();
+    stopped_.reset();
     browser_->Navigate(pagePath);
     auto settled = [this] {
         return loaded_ || browser_->Note() || !failure_.isEmpty();
     };
-    waitFor(settled, PageLife::LoadingLimitMs + KeeperSlackMs);
+    waitFor(settled, browser_->Limits().loadingMs + KeeperSlackMs);
     if (!failure_.isEmpty())
         return Outcome::Crashed;
     if (browser_->Note())
-        return noteOutcome();
+        return stopOutcome();
     if (!loaded_) // still loading past the page keeper's limit: it would have stopped it
         return Outcome::Hangs;
 
     // Loaded: give its scripts their moment, then ask the renderer.
     waitFor([this] { return browser_->Note() != nullptr || !failure_.isEmpty(); }, SettleMs);
     if (browser_->Note() || !failure_.isEmpty())
-        return failure_.isEmpty() ? noteOutcome() : Outcome::Crashed;
+        return failure_.isEmpty() ? stopOutcome() : Outcome::Crashed;
     bool answered = false;
     QWebEnginePage *page = browser_->View()->page();
     page->runJavaScript(u"0"_s, QWebEngineScript::ApplicationWorld,
@@ -118,10 +120,10 @@ PageLoad::Outcome PageLoad::Load(const QString &pagePath)
         return Outcome::Shown;
     // No answer: the viewer's page keeper decides, as it would for the student.
     waitFor([this] { return browser_->Note() != nullptr || !failure_.isEmpty(); },
-            PageLife::LoadedLimitMs + KeeperSlackMs);
+            browser_->Limits().loadedMs + KeeperSlackMs);
     if (!failure_.isEmpty())
         return Outcome::Crashed;
-    return browser_->Note() ? noteOutcome() : Outcome::Hangs;
+    return browser_->Note() ? stopOutcome() : Outcome::Hangs;
 }
 
 void PageLoad::CheckPages(CourseReport &report)
@@ -143,7 +145,7 @@ void PageLoad::CheckPages(CourseReport &report)
         case Outcome::TooLarge:
             finding.kind = u"page-too-large"_s;
             finding.text = u"страница заняла больше %1 МБ памяти: программа её остановит"_s.arg(
-                PageLife::MemoryLimitMiB);
+                browser_->Limits().memoryMiB);
             break;
         case Outcome::AskedTooMuch:
             finding.kind = u"page-asks"_s;

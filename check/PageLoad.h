@@ -1,14 +1,17 @@
 #pragma once
 
 #include "CourseCheck.h"
+#include "PageLimits.h"
 
 #include <QObject>
 
+#include <optional>
+
 class TWebBrowser;
 
-// Loads course pages once each in the viewer's own page area, with its
-// watchdog and limits, never on the screen, and says what the viewer would do
-// with each: show it, or stop it and show a note instead.
+// Loads course pages once each in the viewer's own page area, with its watch
+// over the renderer and its limits, never on the screen, and says what the
+// viewer would do with each: show it, or stop it and show a note instead.
 class PageLoad final : public QObject
 {
     Q_OBJECT
@@ -40,9 +43,10 @@ public:
 
 private:
     bool waitFor(const std::function<bool()> &condition, int timeoutMs);
-    Outcome noteOutcome() const;
+    Outcome stopOutcome() const;
 
     TWebBrowser *browser_;
     bool loaded_ = false;
     QString failure_;
+    std::optional<PageStop> stopped_;
 };

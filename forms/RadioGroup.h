@@ -19,7 +19,6 @@ class TRadioGroup final : public QGroupBox
     Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
     Q_PROPERTY(QStringList Items READ Items WRITE SetItems)
     Q_PROPERTY(int ItemIndex READ ItemIndex WRITE SetItemIndex NOTIFY ItemIndexChanged)
-    Q_PROPERTY(int Tag READ Tag WRITE SetTag)
     Q_PROPERTY(bool RightToLeftReading READ RightToLeftReading WRITE SetRightToLeftReading)
 
 public:
@@ -33,10 +32,6 @@ public:
 
     int ItemIndex() const;
     void SetItemIndex(int index); // -1 clears the choice; only code can do that
-
-    // Free for the owner's use, e.g. the index of the correct option.
-    int Tag() const { return tag_; }
-    void SetTag(int tag) { tag_ = tag; }
 
     // Texts are read right to left while they stay aligned to the left.
     bool RightToLeftReading() const { return rightToLeftReading_; }
@@ -58,7 +53,6 @@ private:
 
     QString caption_;
     QStringList items_;
-    int tag_ = 0;
     bool rightToLeftReading_ = false;
     QButtonGroup *buttons_;
     QWidget *options_;

@@ -57,7 +57,6 @@ void TForm3::addQuestionPages()
         group->SetRightToLeftReading(true);
         group->SetCaption(question.Caption);
         group->SetItems(question.Items);
-        group->SetTag(question.Tag);
         PageControl1->addTab(page, u"Вопрос "_s + number);
         groups_[index] = group;
     }

@@ -5,9 +5,8 @@
 // What the environment says about the displays the program may open windows on.
 struct DisplayEnvironment
 {
-    QByteArray QtQpaPlatform;  // QT_QPA_PLATFORM: the user's own choice
-    QByteArray Display;        // DISPLAY: an X11 server, XWayland included
-    QByteArray WaylandDisplay; // WAYLAND_DISPLAY
+    QByteArray QtQpaPlatform; // QT_QPA_PLATFORM: the user's own choice
+    QByteArray Display;       // DISPLAY: an X11 server, XWayland included
 };
 
 // The Qt platform to run on, or empty to leave the choice to Qt. The windows

@@ -3,10 +3,9 @@
 #include "CoursePage.h"
 #include "FreedMemory.h"
 #include "PageBoundary.h"
+#include "ProcessInfo.h"
 
 #include <QAccessible>
-#include <QDir>
-#include <QFile>
 #include <QPointer>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
@@ -23,6 +22,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The renderer is asked this often while its page is watched, and at least
+// twice within the shorter limit: a request must have been asked, and left
+// unanswered, before a page is taken for a hung one.
 constexpr int CheckIntervalMs = 1000;
 // A renderer that takes this share of a processor for a second with its page
 // in is running something of the page's: a course page's animations take a
@@ -42,39 +44,14 @@ constexpr int StayMs = 1000;
 // stays with the C library; once it has read, it rests until the next page.
 constexpr int ReaderReadsMs = 2000;
 
-qint64 rendererMiB(qint64 pid)
-{
-    if (pid <= 0)
-        return 0;
-    QFile statm(u"/proc/%1/statm"_s.arg(pid));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const qint64 pages = statm.readLine().split(' ').value(1).toLongLong();
-    return pages * ::sysconf(_SC_PAGESIZE) / (1024 * 1024);
-}
-
-// The program's own memory that no file backs: what the engine holds for
-// pages is there, and the libraries paged in as the program warms up are not.
-qint64 ownMiB()
-{
-    QFile statm(u"/proc/self/statm"_s);
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readLine().split(' ');
-    const qint64 pages = fields.value(1).toLongLong() - fields.value(2).toLongLong();
-    return pages * ::sysconf(_SC_PAGESIZE) / (1024 * 1024);
-}
-
 // Every thread the renderer has: a nice value is a thread's own, and a thread
 // started later takes that of the thread that starts it.
 void lowerPriority(qint64 pid)
 {
     if (pid <= 0)
         return;
-    const QStringList threads
-        = QDir(u"/proc/%1/task"_s.arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString &thread : threads) {
-        const auto id = id_t(thread.toUInt());
+    for (const qint64 thread : ProcessInfo::Threads(pid)) {
+        const auto id = id_t(thread);
         errno = 0;
         const int nice = ::getpriority(PRIO_PROCESS, id);
         if (errno == 0 && nice < PageLife::RendererNice)
@@ -92,35 +69,12 @@ bool samePage(const QUrl &a, const QUrl &b)
     return a.matches(b, QUrl::None);
 }
 
-// The processor time a process has had, in clock ticks.
-qint64 cpuTicks(qint64 pid)
-{
-    QFile stat(u"/proc/%1/stat"_s.arg(pid));
-    if (pid <= 0 || !stat.open(QIODevice::ReadOnly))
-        return 0;
-    // utime and stime follow the command name in parentheses, which may hold spaces.
-    const QByteArray line = stat.readLine();
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    return fields.value(11).toLongLong() + fields.value(12).toLongLong();
-}
-
-bool processEnded(qint64 pid)
-{
-    if (pid <= 0)
-        return false;
-    QFile stat(u"/proc/%1/stat"_s.arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return true;
-    // The state follows the command name in parentheses, which may hold spaces.
-    const QByteArray line = stat.readLine();
-    const qsizetype end = line.lastIndexOf(')');
-    return end < 0 || line.mid(end + 2, 1) == "Z";
-}
-
 } // namespace
 
-PageLife::PageLife(QWebEngineProfile *profile, PageBoundary *boundary, QObject *parent)
+PageLife::PageLife(QWebEngineProfile *profile, PageBoundary *boundary, QObject *parent,
+                   const PageLimits &limits)
     : QObject(parent)
+    , limits_(limits)
     , profile_(profile)
     , boundary_(boundary)
 {
@@ -132,7 +86,7 @@ PageLife::PageLife(QWebEngineProfile *profile, PageBoundary *boundary, QObject *
     returnMemory_.setSingleShot(true);
     connect(&returnMemory_, &QTimer::timeout, this, [this] {
         ReturnFreedMemory();
-        const qint64 own = ownMiB();
+        const qint64 own = ProcessInfo::AnonymousMiB();
         ownAtRest_ = ownAtRest_ < 0 ? own : qMin(ownAtRest_, own);
         if (std::exchange(trimAgain_, false))
             returnMemory_.start(ReaderReadsMs);
@@ -158,7 +112,7 @@ void PageLife::Show(const QUrl &url)
     recovering_ = false;
     returnMemory_.stop();
     const bool renewed = renewProfileIfLeftBehind();
-    ownAtChoice_ = ownMiB();
+    ownAtChoice_ = ProcessInfo::AnonymousMiB();
     // A renderer that keeps a processor busy after its page is in runs the
     // page's workers; the engine ends them only seconds after the page is
     // left, and the next page would wait for them meanwhile.
@@ -173,13 +127,13 @@ void PageLife::Show(const QUrl &url)
     choosing_ = true;
     silence_.start();
     ask();
-    tick_.start(ChosenPageLimitMs);
+    tick_.start(limits_.chosenPageMs);
 }
 
 void PageLife::Stop()
 {
     choosing_ = false;
-    chosenPageLoading_ = false;
+    chosen_ = Chosen::None;
     recovering_ = false;
     returnMemory_.stop();
     renewProfileIfLeftBehind();
@@ -191,11 +145,11 @@ void PageLife::Stop()
 // objects made for it, leave both behind.
 bool PageLife::renewProfileIfLeftBehind()
 {
-    if (ownAtRest_ < 0 || ownMiB() - ownAtRest_ <= LeftBehindMiB)
+    if (ownAtRest_ < 0 || ProcessInfo::AnonymousMiB() - ownAtRest_ <= limits_.leftBehindMiB)
         return false;
     // Memory freed meanwhile and still held by the C library is no page's.
     ReturnFreedMemory();
-    if (ownMiB() - ownAtRest_ <= LeftBehindMiB)
+    if (ProcessInfo::AnonymousMiB() - ownAtRest_ <= limits_.leftBehindMiB)
         return false;
     QWebEngineProfile *old = profile_;
     profile_ = new QWebEngineProfile(old->parent());
@@ -239,7 +193,7 @@ void PageLife::replacePage()
     connect(page, &QWebEnginePage::loadingChanged, this, &PageLife::loadingChanged);
     connect(page, &QWebEnginePage::loadProgress, this, [this] { silence_.start(); });
     connect(page, &QWebEnginePage::urlChanged, this, [this](const QUrl &url) {
-        if (chosenPageLoading_ && samePage(url, url_))
+        if (chosen_ != Chosen::None && samePage(url, url_))
             chosenPageArrived_ = true;
     });
     connect(page, &QWebEnginePage::renderProcessTerminated, this, &PageLife::rendererEnded);
@@ -255,7 +209,8 @@ void PageLife::replacePage()
     asking_ = false;
     loading_ = false;
     held_ = false;
-    chosenPageStarted_ = false;
+    if (chosen_ == Chosen::Loading)
+        chosen_ = Chosen::Requested;
     chosenPageArrived_ = false;
     emit PageReplaced(page);
     if (old) {
@@ -269,14 +224,13 @@ void PageLife::replacePage()
 void PageLife::load(bool freshPage)
 {
     choosing_ = false;
-    if (freshPage || !page_ || pagesInPage_ >= PagesPerPageObject)
+    if (freshPage || !page_ || pagesInPage_ >= limits_.pagesPerPageObject)
         replacePage();
     ++pagesInPage_;
-    chosenPageLoading_ = true;
-    chosenPageStarted_ = false;
+    chosen_ = Chosen::Requested;
     chosenPageArrived_ = false;
     silence_.start();
-    tick_.start(CheckIntervalMs);
+    tick_.start(checkIntervalMs());
     if (!weigh_.isActive())
         weigh_.start();
     page_->LoadChosen(url_);
@@ -289,8 +243,8 @@ void PageLife::load(bool freshPage)
 
 void PageLife::chosenPageStarts()
 {
-    if (chosenPageLoading_ && !chosenPageStarted_) {
-        chosenPageStarted_ = true;
+    if (chosen_ == Chosen::Requested) {
+        chosen_ = Chosen::Loading;
         emit PageLoading();
     }
 }
@@ -311,7 +265,7 @@ void PageLife::loadingChanged(const QWebEngineLoadingInfo &loading)
         trimAgain_ = trimAgain_ || QAccessible::isActive();
         returnMemory_.start(StayMs);
     }
-    if (!chosenPageStarted_)
+    if (chosen_ != Chosen::Loading)
         return;
     // The engine tells of a page object's loadings, not of each address it
     // goes to: an end carries the address the loading ended on, and a try of
@@ -337,7 +291,7 @@ void PageLife::loadingChanged(const QWebEngineLoadingInfo &loading)
     // off its own loading goes where it wants.
     if (!std::exchange(shownAnew_, true)) {
         load(true);
-        chosenPageStarted_ = true;
+        chosen_ = Chosen::Loading;
         return;
     }
     chosenPageEnds(brokenOff);
@@ -345,8 +299,7 @@ void PageLife::loadingChanged(const QWebEngineLoadingInfo &loading)
 
 void PageLife::chosenPageEnds(bool ok)
 {
-    chosenPageLoading_ = false;
-    chosenPageStarted_ = false;
+    chosen_ = Chosen::None;
     // Threads the renderer started meanwhile from one it had already.
     lowerPriority(page_->renderProcessPid());
     emit PageShown(ok);
@@ -356,7 +309,7 @@ void PageLife::chosenPageEnds(bool ok)
 
 void PageLife::rendererEnded(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode)
 {
-    if (!sinceRecovery_.isValid() || sinceRecovery_.elapsed() > RecoveryWindowMs) {
+    if (!sinceRecovery_.isValid() || sinceRecovery_.elapsed() > limits_.recoveryWindowMs) {
         sinceRecovery_.start();
         recovering_ = true;
         load(true);
@@ -386,14 +339,19 @@ void PageLife::dialogClosed()
     asking_ = false;
     silence_.start();
     if (!choosing_)
-        tick_.start(CheckIntervalMs);
+        tick_.start(checkIntervalMs());
+}
+
+int PageLife::checkIntervalMs() const
+{
+    return qMax(1, qMin(CheckIntervalMs, qMin(limits_.loadedMs, limits_.loadingMs) / 2));
 }
 
 int PageLife::limitMs() const
 {
     if (choosing_)
-        return ChosenPageLimitMs;
-    return loading_ ? LoadingLimitMs : LoadedLimitMs;
+        return limits_.chosenPageMs;
+    return loading_ ? limits_.loadingMs : limits_.loadedMs;
 }
 
 void PageLife::ask()
@@ -443,12 +401,12 @@ void PageLife::weigh()
     const qint64 pid = page_->renderProcessPid();
     // The engine tells of a renderer that ended under the page's dialog only
     // once the dialog has returned, so the dialog is closed for it.
-    if (held_ && processEnded(pid)) {
+    if (held_ && pid > 0 && ProcessInfo::Ended(pid)) {
         held_ = false;
         page_->CloseDialog();
         return;
     }
-    const qint64 ticks = cpuTicks(pid);
+    const qint64 ticks = pid > 0 ? ProcessInfo::CpuTicks(pid) : 0;
     if (loading_ || !busyWindow_.isValid()) {
         busy_ = false;
         busyWindow_.start();
@@ -460,9 +418,10 @@ void PageLife::weigh()
         busyTicks_ = ticks;
     }
     // What the page before left behind may still be going.
-    const qint64 own = ownMiB();
+    const qint64 own = ProcessInfo::AnonymousMiB();
     ownAtChoice_ = qMin(ownAtChoice_, own);
-    if (rendererMiB(pid) + own - ownAtChoice_ > MemoryLimitMiB) {
+    const qint64 renderer = pid > 0 ? ProcessInfo::ResidentMiB(pid) : 0;
+    if (renderer + own - ownAtChoice_ > limits_.memoryMiB) {
         Stop();
         emit TooLarge();
     }

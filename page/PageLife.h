@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PageLimits.h"
+
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
@@ -43,42 +45,17 @@ class PageLife final : public QObject
     Q_OBJECT
 
 public:
-    // A renderer that answers a request in a few milliseconds is free; a busy
-    // one may take a second; the student is promised the next page within two.
-    static constexpr int ChosenPageLimitMs = 700;
-    // A page being read answers within milliseconds. One that is still loading
-    // may be silent much longer: a 40 MB course page keeps its renderer parsing
-    // for up to 7 s between two signs of life on this class of machine.
-    static constexpr int LoadedLimitMs = 5000;
-    static constexpr int LoadingLimitMs = 15000;
-
-    // Resident memory of the page's renderer, and what the program's own
-    // process grew by since the page was chosen. A course page needs tens of
-    // megabytes; the largest page the tests hold, 40 MB of text, peaks at
-    // about 1.6 GB while it is parsed. A page that allocated without end grew
-    // its renderer to 4 GB before the system killed it.
-    static constexpr qint64 MemoryLimitMiB = 2048;
-
-    // The program's own process grown by this much since its profile's pages
-    // last rested is a page's storage left behind; the next page gets a
-    // fresh profile. Ordinary pages leave a few megabytes.
-    static constexpr qint64 LeftBehindMiB = 256;
-
     // The nice value of every renderer.
     static constexpr int RendererNice = 10;
 
-    // A renderer that has shown many pages keeps what its script engine and
-    // caches gathered; a page object of limited life takes that with it.
-    static constexpr int PagesPerPageObject = 50;
-
-    // A renderer that dies again this soon after it was started anew, before
-    // the student chose another page, is not started a third time.
-    static constexpr int RecoveryWindowMs = 10000;
-
     // Every page object is made for profile and held to boundary.
-    PageLife(QWebEngineProfile *profile, PageBoundary *boundary, QObject *parent);
+    PageLife(QWebEngineProfile *profile, PageBoundary *boundary, QObject *parent,
+             const PageLimits &limits = {});
     ~PageLife() override;
     Q_DISABLE_COPY_MOVE(PageLife)
+
+    const PageLimits &Limits() const { return limits_; }
+    void SetLimits(const PageLimits &limits) { limits_ = limits; }
 
     // The page object pages are shown in now; null until the first Show.
     CoursePage *Page() const { return page_; }
@@ -123,19 +100,32 @@ private:
     void dialogClosed();
     bool watched() const { return page_ && pagesInPage_ > 0; }
     int limitMs() const;
+    int checkIntervalMs() const;
     void ask();
     void answered();
     void check();
     void weigh();
 
+    PageLimits limits_;
     QWebEngineProfile *profile_;
     PageBoundary *boundary_;
     CoursePage *page_ = nullptr;
-    QUrl url_;                       // the page the student chose last
-    int pagesInPage_ = 0;            // pages the current page object has been asked to show
-    bool chosenPageLoading_ = false; // asked to load the chosen page, and not finished yet
-    bool chosenPageStarted_ = false; // and it has begun to
-    bool chosenPageArrived_ = false; // and its page is in the page object, loaded or not
+    QUrl url_;            // the page the student chose last
+    int pagesInPage_ = 0; // pages the current page object has been asked to show
+    // Where the page the student chose last stands. A new choice first waits,
+    // at most the chosen page's limit, for the shown page's renderer to answer
+    // (choosing_), then is Requested of a page object; its loading begins
+    // (Loading, PageLoading told) and ends (None, PageShown told), or the page
+    // is stopped (None). A loading cut short before its page arrived goes back
+    // to Loading in a fresh page object once (shownAnew_); a renderer that
+    // dies starts the page's Requested anew (recovering_).
+    enum class Chosen {
+        None,
+        Requested,
+        Loading,
+    };
+    Chosen chosen_ = Chosen::None;
+    bool chosenPageArrived_ = false; // its page is in the page object, loaded or not
     bool shownAnew_ = false;         // it was cut short, and is being shown anew
     bool recovering_ = false;        // the chosen page is being shown again after a death
     QElapsedTimer sinceRecovery_; // valid from a renderer's death until the student chooses again

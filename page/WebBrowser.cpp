@@ -37,12 +37,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A page that asks for more boxes, files or windows than this within a few
-// seconds of its own time is stopped. A course page's dialogs answer the
-// student's actions, one at a time; three in a row is the most seen.
-constexpr int AsksLimit = 5;
-constexpr qint64 AsksWindowMs = 5000;
-
 // How long a refusal stays under the page.
 constexpr int RefusalShownMs = 10000;
 
@@ -107,14 +101,18 @@ TWebBrowser::TWebBrowser(QWidget *parent)
     connect(life_, &PageLife::Unresponsive, this, [this] {
         showNote(PageNotes::UnresponsiveNote());
         emit PageUnresponsive();
+        emit PageStopped(PageStop::Hung);
     });
     connect(life_, &PageLife::Recovered, this, &TWebBrowser::RendererRecovered);
-    connect(life_, &PageLife::TooLarge, this,
-            [this] { showNote(PageNotes::LargePageNote(PageLife::MemoryLimitMiB)); });
+    connect(life_, &PageLife::TooLarge, this, [this] {
+        showNote(PageNotes::LargePageNote(life_->Limits().memoryMiB));
+        emit PageStopped(PageStop::TooLarge);
+    });
     connect(life_, &PageLife::RendererLost, this,
             [this](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
                 const QString reason = PageNotes::RendererGoneReason(status, exitCode);
                 showNote(PageNotes::RendererGoneNote(reason));
+                emit PageStopped(PageStop::RendererLost);
                 const QString report
                     = PageNotes::RendererGoneReport(PageUrl(pagePath_).toLocalFile(), reason);
                 if (OnScreen(window()))
@@ -339,6 +337,16 @@ bool TWebBrowser::backToResults()
     return true;
 }
 
+const PageLimits &TWebBrowser::Limits() const
+{
+    return life_->Limits();
+}
+
+void TWebBrowser::SetLimits(const PageLimits &limits)
+{
+    life_->SetLimits(limits);
+}
+
 QLabel *TWebBrowser::Note() const
 {
     return stack_->currentWidget() == note_ ? note_ : nullptr;
@@ -426,10 +434,11 @@ void TWebBrowser::explainFailedLoad(CoursePage *page, bool ok)
                   failed);
 }
 
-void TWebBrowser::stopPage(const QString &note)
+void TWebBrowser::stopPage(PageStop why, const QString &note)
 {
     life_->Stop();
     showNote(note);
+    emit PageStopped(why);
 }
 
 void TWebBrowser::refuseDownload(QWebEngineDownloadRequest *download)
@@ -491,11 +500,12 @@ void TWebBrowser::pageAsked()
         return;
     const qint64 now = pageTime();
     asks_.append(now);
-    while (asks_.first() < now - AsksWindowMs)
+    const PageLimits &limits = life_->Limits();
+    while (asks_.first() < now - limits.asksWindowMs)
         asks_.removeFirst();
-    if (asks_.size() > AsksLimit) {
+    if (asks_.size() > limits.asks) {
         asks_.clear();
-        stopPage(PageNotes::AskingPageNote());
+        stopPage(PageStop::AskedTooOften, PageNotes::AskingPageNote());
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PageLimits.h"
+
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
@@ -62,6 +64,11 @@ public:
     QLabel *Refusal() const;
 
     const PageBoundary *Boundary() const { return boundary_; }
+
+    // How far a page may go before it is stopped.
+    const PageLimits &Limits() const;
+    void SetLimits(const PageLimits &limits);
+
     PagePrinting *Printing() const { return printing_; }
 
     // The search of the course, and the page its results are shown in (null
@@ -84,6 +91,8 @@ signals:
     // A page was opened from the search's results; section is its entry of
     // Sections, to be shown as selected without being chosen anew.
     void SearchResultOpened(int section);
+    // A page was stopped, and its note is shown in its place.
+    void PageStopped(PageStop why);
 
 private:
     void showPage(const QString &pagePath);
@@ -98,7 +107,7 @@ private:
     void showNote(const QString &richText);
     void chosenPageShown(bool ok);
     void explainFailedLoad(CoursePage *page, bool ok);
-    void stopPage(const QString &note);
+    void stopPage(PageStop why, const QString &note);
     void refuseDownload(QWebEngineDownloadRequest *download);
     void showRefusal(const QString &text);
     void tellRefusal(const QString &text);

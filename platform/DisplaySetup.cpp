@@ -6,8 +6,8 @@
 
 void PrepareDisplayPlatform()
 {
-    const QByteArray platform = ChooseDisplayPlatform(
-        {qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY"), qgetenv("WAYLAND_DISPLAY")});
+    const QByteArray platform
+        = ChooseDisplayPlatform({qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY")});
     if (!platform.isEmpty())
         qputenv("QT_QPA_PLATFORM", platform);
 }

@@ -5,7 +5,7 @@
 #   bash tools/dev.sh run     build, then open the program on the sample course
 #   bash tools/dev.sh test    build, then run every test, then again under the sanitizers
 #   bash tools/dev.sh bench   build, then time what the screen shows against the floors
-#                             and a browser (about 25 minutes; bench/screen_bench.py
+#                             and a browser (about 35 minutes; bench/screen_bench.py
 #                             takes --runs, --switches, --test-openings after "bench")
 #   bash tools/dev.sh search-bench  build, then time the course search's index and queries
 #                             on the sample course and generated 10 MB and 100 MB courses
@@ -87,7 +87,9 @@ test)
     install_missing
     build_all
     # Orca's own check runs by hand (ctest -L orca): Orca itself goes silent now and then.
-    ctest --test-dir "$build" --output-on-failure -LE orca
+    # Two at a time: most suites wait on the engine or a desktop more than they
+    # compute, and each one that needs a display starts its own.
+    ctest --test-dir "$build" --output-on-failure -LE orca -j2
     # The same tests again under AddressSanitizer, LeakSanitizer and UBSan, whose
     # options and suppressions come with the preset: any finding fails the run.
     cd "$here"

@@ -1,6 +1,7 @@
 #include "CourseCheck.h"
 #include "DesktopEntry.h"
 #include "HtmlScanner.h"
+#include "support/Patience.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -947,7 +948,9 @@ private slots:
     }
 
     // A course of about 10 MB: many pages reached from the sections, each with
-    // pictures. Every page must be read, and the time is what the README says.
+    // pictures. Every page must be read, and soon: the README gives about a
+    // tenth of a second, and a walk that reads a file more than once, or
+    // matches names against every name, takes a hundred times that.
     void tenMegabyteCourse()
     {
         QTemporaryDir root;
@@ -977,6 +980,7 @@ private slots:
         const CourseReport report = CheckCourse(root.path());
         const qint64 ms = clock.elapsed();
         qInfo("%lld bytes in %d files checked in %lld ms", report.bytes, report.files, ms);
+        QVERIFY2(ms < 10000 * Gui::Patience(), qPrintable(QString::number(ms)));
         QVERIFY(report.bytes > 9 * 1024 * 1024);
         QCOMPARE(report.pages.size(), SectionPages.size() * (PagesPerSection + 1));
         QCOMPARE(report.Count(Finding::Severity::Problem), 0);

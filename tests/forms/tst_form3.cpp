@@ -202,7 +202,6 @@ private slots:
         QCOMPARE(group->geometry(), QRect(8, 8, 600, 400));
         QCOMPARE(group->Caption(), expected.Caption);
         QCOMPARE(group->Items(), expected.Items);
-        QCOMPARE(group->Tag(), expected.Tag);
         // Read without the marks that set the reading order on screen.
         QCOMPARE(spokenName(group), expected.Caption);
         for (int option = 0; option < expected.Items.size(); ++option)

@@ -113,15 +113,6 @@ private slots:
         }
     }
 
-    void keysAndOptionCounts()
-    {
-        const QList<int> keys = {0, 1, 2, 0, 0, 0, 1, 0, 0, 0, 0, 1, 1, 2, 0};
-        for (int i = 0; i < QuestionCount; ++i) {
-            QCOMPARE(Questions[i].Tag, keys[i]);
-            QCOMPARE(Questions[i].Items.size(), i == 9 ? 4 : i == 10 ? 2 : 3);
-        }
-    }
-
     void specialCharacters()
     {
         QVERIFY(

@@ -102,14 +102,23 @@ private slots:
         MainWindow::GiveAnswers();
     }
 
-    void cleanupTestCase()
+    void cleanupTestCase() { cwd_.reset(); }
+
+    // Each row starts on the good entry's page, where the last one left it.
+    void init()
     {
-        QString why;
-        QVERIFY2(MainWindow::StillWorking(why), qPrintable(why));
-        cwd_.reset();
+        if (View()->title() != CourseFolder::title(u"A"_s, u"2"_s))
+            QVERIFY(MainWindow::ClickEntryAndWait(GoodEntry));
     }
 
-    void init() { QVERIFY(MainWindow::ClickEntryAndWait(GoodEntry)); }
+    // After each row, at the program's own limits again, the program is
+    // alive, with the test's answers kept and the tree working.
+    void cleanup()
+    {
+        Form1->Browser()->SetLimits(PageLimits());
+        QString why;
+        QVERIFY2(MainWindow::StillWorking(why), qPrintable(why));
+    }
 
     void badPage_nextClickShowsTheNextPage_data()
     {
@@ -240,12 +249,13 @@ private slots:
     void hugePage_isNotTakenForAHungOne()
     {
         // Its renderer parses it for more than a minute and answers only now
-        // and then; give it longer than PageLife's limit while loading.
+        // and then; at the program's own limits, it is given longer than the
+        // limit while loading.
         QVERIFY(course_.writePage(MainWindow::BadPage, hugePage()));
         MainWindow::ClickEntry(BadEntry);
         QTRY_COMPARE_WITH_TIMEOUT(View()->title(), u"huge"_s, 10000);
         QVERIFY(Gui::holdsFor([] { return Form1->Browser()->Note() == nullptr; },
-                              PageLife::LoadingLimitMs + 2000));
+                              Form1->Browser()->Limits().loadingMs + 2000));
     }
 
     void windows1251Page_isDecodedByItsMetaTag()
@@ -257,6 +267,7 @@ private slots:
 
     void hungPage_isReplacedByANoteAndTheTreeStillWorks()
     {
+        Form1->Browser()->SetLimits(MainWindow::ShortLimits());
         // The page loads, then its script takes the renderer for good.
         QVERIFY(course_.writePage(
             MainWindow::BadPage,

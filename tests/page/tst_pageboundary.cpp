@@ -586,21 +586,16 @@ private slots:
         MainWindow::ClickEntry(BadEntry);
         QTRY_COMPARE_WITH_TIMEOUT(View()->title(), u"result:ready"_s, 15000);
 
-        const QVariantList box = runScript(uR"((function () {
-            var r = document.getElementById('target').getBoundingClientRect();
-            return [r.left + 10, r.top + r.height / 2]; })())"_s)
-                                     .toList();
-        QCOMPARE(box.size(), 2);
-        const qreal zoom = View()->page()->zoomFactor();
-        const QPoint at(qRound(box[0].toDouble() * zoom), qRound(box[1].toDouble() * zoom));
-        QWidget *target = View()->focusProxy() ? View()->focusProxy() : View();
+        const std::optional<QPoint> at = Gui::elementPoint(View(), u"#target"_s);
+        QVERIFY(at);
+        QWidget *target = Gui::pageWidget(View());
         if (key != Qt::Key_unknown) {
             // The link has the focus, as after Tab.
             runScript(u"document.getElementById('target').focus()"_s);
             target->setFocus();
             QTest::keyClick(target, Qt::Key(key));
         } else {
-            QTest::mouseClick(target, Qt::LeftButton, {}, at);
+            QTest::mouseClick(target, Qt::LeftButton, {}, *at);
         }
 
         if (opened.isEmpty()) {

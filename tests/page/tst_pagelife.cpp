@@ -24,13 +24,19 @@ using namespace Qt::StringLiterals;
 // by its signals about the page, the renderer and the page objects.
 namespace {
 
-// The student is promised the next page within two seconds of a click.
-// Builds with sanitizers run everything several times slower.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int NextPageMs = 10000;
-#else
-constexpr int NextPageMs = 2000;
-#endif
+// The student is promised the next page within two seconds of a click. A
+// slower build starts the fresh renderer a hung page leaves to slower still.
+const int NextPageMs = 2000 * (2 * Gui::Patience() - 1);
+
+// Limits short enough for each rule to cost the tests moments. The chosen
+// page's stays the program's own: the student's promise is timed against it.
+PageLimits shortLimits()
+{
+    PageLimits limits;
+    limits.loadedMs = 1000 * Gui::Patience();
+    limits.pagesPerPageObject = 5;
+    return limits;
+}
 
 QByteArray html(const QString &title, const QString &body)
 {
@@ -52,13 +58,13 @@ QByteArray hangingPage(const QString &title)
 class Area
 {
 public:
-    explicit Area(const CourseFolder &course)
+    explicit Area(const CourseFolder &course, const PageLimits &limits = shortLimits())
         : course_(course)
     {
         profile_ = new QWebEngineProfile(&root_);
         view_ = new QWebEngineView;
         boundary_ = new PageBoundary(profile_, view_);
-        life_ = new PageLife(profile_, boundary_, &root_);
+        life_ = new PageLife(profile_, boundary_, &root_, limits);
         QObject::connect(life_, &PageLife::PageReplaced, view_,
                          [this](CoursePage *page) { view_->setPage(page); });
         view_->resize(640, 480);
@@ -149,26 +155,35 @@ private slots:
     // A page whose script never ends: noticed while the student reads it, it is
     // stopped and said to be unresponsive; left before that, it is left behind
     // without a word. Either way the next page is on the screen within the
-    // promised time, in a page object of its own.
+    // promised time, in a page object of its own. Once at the program's own
+    // limits, whose silence a hung page must outlast.
     void hungPage_nextPageShowsInAFreshPageObject_data()
     {
         QTest::addColumn<bool>("readUntilNoticed");
-        QTest::newRow("noticed while read") << true;
-        QTest::newRow("left before it is noticed") << false;
+        QTest::addColumn<bool>("realLimits");
+        QTest::newRow("noticed while read") << true << false;
+        QTest::newRow("noticed while read, at the program's limits") << true << true;
+        QTest::newRow("left before it is noticed") << false << false;
     }
 
     void hungPage_nextPageShowsInAFreshPageObject()
     {
         QFETCH(bool, readUntilNoticed);
+        QFETCH(bool, realLimits);
         QVERIFY(course_.writePage(u"3.htm"_s, hangingPage(CourseFolder::title(u"L"_s, u"3"_s))));
-        Area area(course_);
+        Area area(course_, realLimits ? PageLimits() : shortLimits());
         QVERIFY(area.showAndWait(u"anot"_s));
         QVERIFY(area.showAndWait(u"3"_s));
         QPointer<CoursePage> hung(area.life()->Page());
         QSignalSpy unresponsive(area.life(), &PageLife::Unresponsive);
         QTRY_COMPARE(area.view()->title(), u"hung"_s);
         if (readUntilNoticed) {
-            QVERIFY(unresponsive.wait(PageLife::LoadedLimitMs + NextPageMs));
+            QElapsedTimer silent;
+            silent.start();
+            QVERIFY(unresponsive.wait(area.life()->Limits().loadedMs + NextPageMs));
+            // Not before its limit: a page busy for a moment is no hung one.
+            QVERIFY2(silent.elapsed() >= area.life()->Limits().loadedMs - 1000,
+                     qPrintable(QString::number(silent.elapsed())));
             QVERIFY(area.life()->Page() != hung);
         }
 
@@ -276,12 +291,12 @@ private slots:
         Area area(course_);
         const QStringList pages{u"anot"_s, u"1"_s, u"gloss"_s};
         QList<const QObject *> objects; // the page object each page was shown in
-        for (int n = 0; n < 2 * PageLife::PagesPerPageObject + 1; ++n) {
+        const int perObject = area.life()->Limits().pagesPerPageObject;
+        for (int n = 0; n < 2 * perObject + 1; ++n) {
             const QString &page = pages[n % pages.size()];
             QVERIFY2(area.showAndWait(page), qPrintable(u"page %1"_s.arg(n)));
             objects.append(area.life()->Page());
         }
-        const qsizetype perObject = PageLife::PagesPerPageObject;
         QCOMPARE(objects.count(objects.first()), perObject);
         QCOMPARE(objects.count(objects[perObject]), perObject);
         QVERIFY(objects[perObject] != objects.first());
@@ -289,23 +304,36 @@ private slots:
     }
 
     // The engine runs a page's pending script callbacks while the page object
-    // is being deleted, when it is no longer the page object the keeper made.
+    // is being deleted, when it is no longer the page object the keeper made:
+    // the keeper goes cleanly, and takes the renderer with it, hung or not.
+    void keeperGoneWhileTheRendererIsAsked_endsCleanly_data()
+    {
+        QTest::addColumn<bool>("hung");
+        QTest::newRow("renderer that answers") << false;
+        QTest::newRow("renderer that never answers") << true;
+    }
+
     void keeperGoneWhileTheRendererIsAsked_endsCleanly()
     {
-        auto area = std::make_unique<Area>(course_);
-        QVERIFY(area->showAndWait(u"anot"_s));
-        area->show(u"gloss"_s);
-        area.reset();
-
-        // And again with a renderer that will never answer.
+        QFETCH(bool, hung);
         QVERIFY(course_.writePage(u"3.htm"_s, hangingPage(u"endless"_s)));
-        area = std::make_unique<Area>(course_);
-        QSignalSpy shown(area->life(), &PageLife::PageShown);
-        area->show(u"3"_s);
-        QVERIFY(shown.wait(30000));
-        QTRY_COMPARE(area->view()->title(), u"hung"_s);
+        auto area = std::make_unique<Area>(course_);
+        if (hung) {
+            QSignalSpy shown(area->life(), &PageLife::PageShown);
+            area->show(u"3"_s);
+            QVERIFY(shown.wait(30000));
+            QTRY_COMPARE(area->view()->title(), u"hung"_s);
+        } else {
+            QVERIFY(area->showAndWait(u"anot"_s));
+        }
+        const qint64 renderer = area->rendererPid();
+        QVERIFY(renderer > 0);
+        QPointer<CoursePage> page(area->life()->Page());
+        // The keeper asks the shown page's renderer before it loads the next.
         area->show(u"gloss"_s);
         area.reset();
+        QVERIFY(page.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(::kill(pid_t(renderer), 0) != 0, 10000);
     }
 
 private:

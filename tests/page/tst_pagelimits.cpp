@@ -2,6 +2,7 @@
 #include "CoursePage.h"
 #include "Look.h"
 #include "PageLife.h"
+#include "ProcessInfo.h"
 #include "RadioGroup.h"
 #include "Transitions.h"
 #include "Unit1.h"
@@ -14,7 +15,6 @@
 #include "support/Processes.h"
 
 #include <QDialog>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -84,42 +84,28 @@ int openBoxes()
 
 qint64 rendererMiB(qint64 pid)
 {
-    return pid > 0 ? qMax(Processes::statusKiB("VmRSS", pid), qint64(0)) / 1024 : 0;
+    return pid > 0 ? ProcessInfo::ResidentMiB(pid) : 0;
 }
 
 // This process's memory that no file backs: where the engine keeps a page's
 // blobs and storage.
 qint64 ownMiB()
 {
-    return Processes::statusKiB("RssAnon") / 1024;
+    return ProcessInfo::AnonymousMiB();
 }
 
 // The processor time a process has had, in clock ticks; 0 once it is gone.
 qint64 cpuTicks(qint64 pid)
 {
-    QFile stat(u"/proc/%1/stat"_s.arg(pid));
-    if (pid <= 0 || !stat.open(QIODevice::ReadOnly))
-        return 0;
-    // utime and stime, the 14th and 15th fields; the name before may hold spaces.
-    const QByteArray line = stat.readAll();
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    return fields.value(11).toLongLong() + fields.value(12).toLongLong();
+    return pid > 0 ? ProcessInfo::CpuTicks(pid) : 0;
 }
 
 // The least nice value among a process's threads.
 int leastNice(qint64 pid)
 {
     int least = 20;
-    const QStringList threads
-        = QDir(u"/proc/%1/task"_s.arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString &thread : threads) {
-        QFile stat(u"/proc/%1/task/%2/stat"_s.arg(pid).arg(thread));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray line = stat.readAll();
-        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        least = qMin(least, fields.value(16).toInt());
-    }
+    for (const qint64 thread : ProcessInfo::Threads(pid))
+        least = qMin(least, ProcessInfo::Nice(pid, thread));
     return least;
 }
 
@@ -155,11 +141,8 @@ public:
     DialogAnswerer(int holdMs, std::function<void(QWidget *)> onOpen = {})
         : holdMs_(holdMs)
         , onOpen_(std::move(onOpen))
-    {
-        poll_.setInterval(20);
-        QObject::connect(&poll_, &QTimer::timeout, &poll_, [this] { look(); });
-        poll_.start();
-    }
+        , poll_([this](QWidget *modal) { look(modal); })
+    {}
 
     int Seen() const { return seen_; }
     int MostOpenAtOnce() const { return mostOpen_; }
@@ -167,10 +150,9 @@ public:
     int ClosedByThemselves() const { return closedByThemselves_; }
 
 private:
-    void look()
+    void look(QWidget *modal)
     {
         mostOpen_ = qMax(mostOpen_, openBoxes());
-        QWidget *modal = QApplication::activeModalWidget();
         // A page's dialog lives on the stack: once closed it may be gone already.
         if (watching_ && (!current_ || current_ != modal) && !answered_)
             ++closedByThemselves_;
@@ -202,7 +184,6 @@ private:
 
     int holdMs_;
     std::function<void(QWidget *)> onOpen_;
-    QTimer poll_;
     QPointer<QWidget> current_;
     QElapsedTimer open_;
     bool answered_ = false;
@@ -210,6 +191,8 @@ private:
     int seen_ = 0;
     int mostOpen_ = 0;
     int closedByThemselves_ = 0;
+    // Last: it looks until the counts above are gone.
+    Gui::ModalPoll poll_;
 };
 
 } // namespace
@@ -230,50 +213,62 @@ private slots:
         MainWindow::GiveAnswers();
     }
 
-    void cleanupTestCase()
+    void cleanupTestCase() { cwd_.reset(); }
+
+    // Each row starts on the good entry's page, where the last one left it.
+    void init()
     {
-        QString why;
-        QVERIFY2(MainWindow::StillWorking(why), qPrintable(why));
-        cwd_.reset();
+        if (View()->title() != CourseFolder::title(u"A"_s, u"2"_s))
+            QVERIFY(MainWindow::ClickEntryAndWait(GoodEntry));
     }
 
-    void init() { QVERIFY(MainWindow::ClickEntryAndWait(GoodEntry)); }
-
-    // A row that failed half-way leaves no box and no test window to the next.
+    // After each row the program is alive, with the test's answers kept and
+    // the tree working; a row that failed half-way leaves no box and no test
+    // window to the next, and each row starts at the program's own limits.
     void cleanup()
     {
-        if (!QTest::currentTestFailed())
+        Form1->Browser()->SetLimits(PageLimits());
+        if (QTest::currentTestFailed()) {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                if (auto *dialog = qobject_cast<QDialog *>(widget); dialog && dialog->isVisible())
+                    dialog->reject();
+            }
+            if (Form3 && Form3->isVisible())
+                LeaveTest();
             return;
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (auto *dialog = qobject_cast<QDialog *>(widget); dialog && dialog->isVisible())
-                dialog->reject();
         }
-        if (Form3 && Form3->isVisible())
-            LeaveTest();
+        QString why;
+        QVERIFY2(MainWindow::StillWorking(why), qPrintable(why));
     }
 
     // The page's own dialog waits for the student as long as the student
     // likes, longer than PageLife's limit for a silent page; then the page
     // goes on. Clicks on the page and on the tree meanwhile change nothing.
+    // Under short limits, and once under the program's own.
     void dialogLeftOpen_isNotAHang_data()
     {
         QTest::addColumn<QString>("call");
-        QTest::addColumn<int>("holdMs");
         QTest::addColumn<bool>("clicksWhileOpen");
-        QTest::newRow("alert, 8 s") << u"alert('Подождите')"_s << 8000 << false;
-        QTest::newRow("confirm, 8 s") << u"confirm('Продолжить?')"_s << 8000 << false;
-        QTest::newRow("prompt, 8 s") << u"prompt('Ваше имя', 'студент')"_s << 8000 << false;
-        QTest::newRow("alert of 200 lines, 7 s")
-            << u"alert('строка\\n'.repeat(200))"_s << 7000 << false;
-        QTest::newRow("alert, page and tree clicked, OK after 6 s")
-            << u"alert('Подождите')"_s << 6000 << true;
+        QTest::addColumn<bool>("realLimits");
+        QTest::newRow("alert") << u"alert('Подождите')"_s << false << false;
+        QTest::newRow("confirm") << u"confirm('Продолжить?')"_s << false << false;
+        QTest::newRow("prompt") << u"prompt('Ваше имя', 'студент')"_s << false << false;
+        QTest::newRow("alert of 200 lines")
+            << u"alert('строка\\n'.repeat(200))"_s << false << false;
+        QTest::newRow("alert, page and tree clicked") << u"alert('Подождите')"_s << true << false;
+        QTest::newRow("alert, page and tree clicked, at the program's limits")
+            << u"alert('Подождите')"_s << true << true;
     }
 
     void dialogLeftOpen_isNotAHang()
     {
         QFETCH(QString, call);
-        QFETCH(int, holdMs);
         QFETCH(bool, clicksWhileOpen);
+        QFETCH(bool, realLimits);
+        if (!realLimits)
+            Form1->Browser()->SetLimits(MainWindow::ShortLimits());
+        // Past the limit and the keeper's next look.
+        const int holdMs = Form1->Browser()->Limits().loadedMs + 1500;
         QVERIFY(course_.writePage(
             MainWindow::BadPage,
             html(u"<p>Страница с окном</p><script>setTimeout(function () {"
@@ -489,9 +484,15 @@ private slots:
                u" var b = new Uint8Array(16 << 20); b.fill(1); kept.push(new Blob([b])); } }, 50);"_s;
     }
 
+    // Stopped at a limit well under the program's, which a page that grows
+    // without end passes in moments, and about as far past it as it grew
+    // between two weighings.
     void growingPage_isStoppedFarBelowTheMachinesMemory()
     {
         QFETCH(QString, script);
+        PageLimits limits;
+        limits.memoryMiB = 512;
+        Form1->Browser()->SetLimits(limits);
         QVERIFY(course_.writePage(MainWindow::BadPage, html(u"<script>%1</script>"_s.arg(script))));
         qint64 peak = 0;
         const qint64 ownBefore = ownMiB();
@@ -521,7 +522,7 @@ private slots:
         }
         qInfo("peak of the renderer and the program's growth %lld MiB; note: %s", peak,
               qPrintable(noteText()));
-        QVERIFY2(peak < 3 * 1024, qPrintable(QString::number(peak)));
+        QVERIFY2(peak < limits.memoryMiB + 1024, qPrintable(QString::number(peak)));
 
         MainWindow::ClickEntry(GoodEntry);
         QTRY_COMPARE_WITH_TIMEOUT(View()->title(), CourseFolder::title(u"A"_s, u"2"_s),
@@ -551,18 +552,20 @@ private slots:
     {
         QFETCH(QString, script);
         QVERIFY(course_.writePage(MainWindow::BadPage, html(u"<script>%1</script>"_s.arg(script))));
-        const qint64 before = Processes::settledKiB([] { return Processes::statusKiB("RssAnon"); });
+        const qint64 before
+            = Processes::settledKiB([] { return ProcessInfo::StatusKiB("RssAnon"); });
         MainWindow::ClickEntry(BadEntry);
         QTRY_COMPARE_WITH_TIMEOUT(View()->title(), u"made"_s, 30000);
         // The page did keep hundreds of megabytes here.
-        const qint64 kept = Processes::statusKiB("RssAnon") - before;
+        const qint64 kept = ProcessInfo::StatusKiB("RssAnon") - before;
         QVERIFY2(kept > 300 * 1024, qPrintable(QString::number(kept)));
         QVERIFY(Form1->Browser()->Note() == nullptr);
 
         MainWindow::ClickEntry(GoodEntry);
         QTRY_COMPARE_WITH_TIMEOUT(View()->title(), CourseFolder::title(u"A"_s, u"2"_s),
                                   ClickShowsPageMs);
-        const qint64 after = Processes::settledKiB([] { return Processes::statusKiB("RssAnon"); });
+        const qint64 after
+            = Processes::settledKiB([] { return ProcessInfo::StatusKiB("RssAnon"); });
         qInfo("own memory before %lld KiB, with the page %lld KiB more, after %lld KiB", before,
               kept, after);
 #if defined(__SANITIZE_ADDRESS__)

@@ -49,7 +49,7 @@ using MainWindow::View;
 // The widget the page is drawn in, which takes the keyboard and the mouse.
 QWidget *pageWidget()
 {
-    return View()->focusProxy();
+    return Gui::pageWidget(View());
 }
 
 PageZoom *zoom()
@@ -90,24 +90,13 @@ void type(QWidget *widget, const QString &text)
         QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
-// The centre of a page element, in the page widget's coordinates.
-QPoint centreOfElement(const QString &id)
-{
-    const QVariantList box
-        = runScript(u"(() => { const r = document.getElementById('%1').getBoundingClientRect();"
-                    u" return [r.left + r.width / 2, r.top + r.height / 2]; })()"_s.arg(id))
-              .toList();
-    if (box.size() != 2)
-        return {};
-    const qreal zoomFactor = View()->zoomFactor();
-    return QPoint(qRound(box[0].toReal() * zoomFactor), qRound(box[1].toReal() * zoomFactor));
-}
-
 // Right-clicks the element and returns the menu that opens; null if none.
 QMenu *openMenuOn(const QString &id)
 {
-    const QPoint at = centreOfElement(id);
-    QTest::mouseClick(pageWidget(), Qt::RightButton, {}, at);
+    const std::optional<QPoint> at = Gui::elementPoint(View(), u"#"_s + id);
+    if (!at)
+        return nullptr;
+    QTest::mouseClick(pageWidget(), Qt::RightButton, {}, *at);
     QMenu *menu = nullptr;
     const bool opened = QTest::qWaitFor(
         [&menu] {
@@ -168,10 +157,7 @@ ScriptDialog answerDialogOf(const QString &script, const QString &answer, const 
 {
     ScriptDialog seen;
     bool answered = false;
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget *modal = QApplication::activeModalWidget();
+    auto poll = std::make_unique<Gui::ModalPoll>([&](QWidget *modal) {
         if (!modal || answered)
             return;
         answered = true;
@@ -200,9 +186,8 @@ ScriptDialog answerDialogOf(const QString &script, const QString &answer, const 
         else
             modal->close();
     });
-    poll.start();
     seen.result = runScript(script).toString();
-    poll.stop();
+    poll.reset();
     return seen;
 }
 

@@ -98,40 +98,15 @@ QVariant runScript(const QString &script)
 
 QWidget *pageWidget()
 {
-    return View()->focusProxy() ? View()->focusProxy() : View();
-}
-
-// Where the user clicks the element the selector finds, near its left end,
-// in the page's own pixels; "#frame >> #link" finds it inside a frame. Empty
-// while there is no such element.
-QVariantList pointOf(const QString &selector)
-{
-    return runScript(uR"((function (selector) {
-        var parts = selector.split(' >> '), d = document, x = 0, y = 0;
-        for (var i = 0; i < parts.length - 1; ++i) {
-            var f = d.querySelector(parts[i]);
-            if (!f || !f.contentDocument) return [];
-            var fr = f.getBoundingClientRect();
-            x += fr.left + f.clientLeft;
-            y += fr.top + f.clientTop;
-            d = f.contentDocument;
-        }
-        var e = d.querySelector(parts[parts.length - 1]);
-        if (!e) return [];
-        var r = e.getBoundingClientRect();
-        return [x + r.left + Math.min(10, r.width / 2), y + r.top + r.height / 2]; })('%1'))"_s.arg(
-                         selector))
-        .toList();
+    return Gui::pageWidget(View());
 }
 
 bool clickElement(const QString &selector)
 {
-    const QVariantList box = pointOf(selector);
-    if (box.size() != 2)
+    const std::optional<QPoint> at = Gui::elementPoint(View(), selector);
+    if (!at)
         return false;
-    const qreal zoom = View()->page()->zoomFactor();
-    QTest::mouseClick(pageWidget(), Qt::LeftButton, {},
-                      QPoint(qRound(box[0].toDouble() * zoom), qRound(box[1].toDouble() * zoom)));
+    QTest::mouseClick(pageWidget(), Qt::LeftButton, {}, *at);
     return true;
 }
 
@@ -508,58 +483,59 @@ private slots:
         QTest::addColumn<QString>("click");  // a selector, or empty for no click
         QTest::addColumn<QString>("opened"); // the file or address given to the opener, if any
         QTest::addColumn<QString>("note");   // what the line under the page says, if anything
+        QTest::addColumn<int>("lateMs");     // how long the row's script waits before it tries
 
         const QString link = uR"(<a id="go" href="%1">Файл</a>)"_s;
         QTest::newRow("report form .doc") << link.arg(u"../Files/Blank.DOC"_s) << QString()
-                                          << u"#go"_s << u"Files/Blank.DOC"_s << QString();
+                                          << u"#go"_s << u"Files/Blank.DOC"_s << QString() << 0;
         QTest::newRow("manual .pdf named in another case")
             << link.arg(u"../files/MANUAL.PDF"_s) << QString() << u"#go"_s << u"Files/Manual.pdf"_s
-            << QString();
+            << QString() << 0;
         QTest::newRow("exercises .zip") << link.arg(u"..\\Files\\exercises.zip"_s) << QString()
-                                        << u"#go"_s << u"Files/exercises.zip"_s << QString();
+                                        << u"#go"_s << u"Files/exercises.zip"_s << QString() << 0;
         QTest::newRow("video .avi") << link.arg(u"../Files/lesson.avi"_s) << QString() << u"#go"_s
-                                    << u"Files/lesson.avi"_s << QString();
+                                    << u"Files/lesson.avi"_s << QString() << 0;
         QTest::newRow("a type the desktop has no program for")
             << link.arg(u"../Files/scan.djvu"_s) << QString() << u"#go"_s << QString()
-            << u"scan.djvu"_s;
+            << u"scan.djvu"_s << 0;
         QTest::newRow("a program in the course") << link.arg(u"../Files/setup.exe"_s) << QString()
-                                                 << u"#go"_s << QString() << u"setup.exe"_s;
+                                                 << u"#go"_s << QString() << u"setup.exe"_s << 0;
         // Launchers start what they name; some desktops' openers hand them on.
         for (const char *launcher : {"Site.URL", "start.jnlp", "app.flatpakref", "run.DeskTop"}) {
             const QString name = QString::fromLatin1(launcher);
             QTest::addRow("a launcher %s in the course", launcher)
                 << link.arg(u"../Files/"_s + name) << QString() << u"#go"_s << QString()
-                << u"«%1» — это программа или ярлык"_s.arg(name);
+                << u"«%1» — это программа или ярлык"_s.arg(name) << 0;
         }
         QTest::newRow("a course's button that opens a file by script")
             << uR"(<button id="go" onclick="location.href='../Files/Blank.DOC'">Бланк</button>)"_s
-            << QString() << u"#go"_s << u"Files/Blank.DOC"_s << QString();
+            << QString() << u"#go"_s << u"Files/Blank.DOC"_s << QString() << 0;
         QTest::newRow("a script alone, as the page loads")
             << QString() << u"location.href = '../Files/Blank.DOC';"_s << QString() << QString()
-            << QString();
+            << QString() << 0;
         QTest::newRow("a click elsewhere, then a script")
             << uR"(<p id="go" style="font-size: 30px">Текст</p>)"_s
             << uR"(document.getElementById('go').addEventListener('click', () => setTimeout(
                    () => { location.href = '../Files/Blank.DOC'; }, 2000));)"_s
-            << u"#go"_s << QString() << QString();
+            << u"#go"_s << QString() << QString() << 2000;
         QTest::newRow("a click on one link, another file")
             << link.arg(u"../Files/Manual.pdf"_s)
             << uR"(document.getElementById('go').addEventListener('click', e => {
                    e.preventDefault(); location.href = '../Files/Blank.DOC'; });)"_s
-            << u"#go"_s << QString() << QString();
+            << u"#go"_s << QString() << QString() << 0;
         const QString frame
             = uR"(<iframe id="f" src="frame.htm" style="width: 500px; height: 150px"></iframe>)"_s;
         QTest::newRow("link out of the course in a frame")
             << frame << QString() << u"#f >> #out"_s << u"http://127.0.0.1:9/from-frame"_s
-            << QString();
+            << QString() << 0;
         QTest::newRow("link to a file in a frame")
-            << frame << QString() << u"#f >> #doc"_s << u"Files/Blank.DOC"_s << QString();
+            << frame << QString() << u"#f >> #doc"_s << u"Files/Blank.DOC"_s << QString() << 0;
         QTest::newRow("mailto without a mail program")
             << link.arg(u"mailto:teacher@example.org"_s) << QString() << u"#go"_s << QString()
-            << u"почтовой программы"_s;
+            << u"почтовой программы"_s << 0;
         QTest::newRow("a video in an embed, then its placeholder's link")
             << uR"(<embed src="../Files/lesson.avi" width="320" height="240">)"_s << QString()
-            << u"[data-talverin-note] a"_s << u"Files/lesson.avi"_s << QString();
+            << u"[data-talverin-note] a"_s << u"Files/lesson.avi"_s << QString() << 0;
     }
 
     void linksOutOfThePage_openOnTheUsersClick()
@@ -569,6 +545,7 @@ private slots:
         QFETCH(QString, click);
         QFETCH(QString, opened);
         QFETCH(QString, note);
+        QFETCH(int, lateMs);
         const QStringList calls = opened.isEmpty() ? QStringList()
             : opened.contains(u':')                ? QStringList{opened}
                                                    : QStringList{fileUrl(course_.file(opened))};
@@ -579,7 +556,7 @@ private slots:
                 QTRY_COMPARE_WITH_TIMEOUT(View()->title(), u"result:ready"_s, 15000);
                 // Once the element is there (a placeholder, a frame's link comes later).
                 if (!click.isEmpty()) {
-                    QTRY_COMPARE_WITH_TIMEOUT(pointOf(click).size(), 2, 10000);
+                    QTRY_VERIFY_WITH_TIMEOUT(Gui::elementPoint(View(), click).has_value(), 10000);
                     QVERIFY(clickElement(click));
                 }
                 if (!opened.isEmpty()) {
@@ -589,10 +566,10 @@ private slots:
                     QVERIFY2(Form1->Browser()->Refusal()->text().contains(note),
                              qPrintable(Form1->Browser()->Refusal()->text()));
                 }
-                // Nothing else opens late, and no box comes: longer than the
-                // 2 s a row's script waits before it tries.
+                // Nothing else opens late, and no box comes: longer than a
+                // row's script waits before it tries.
                 QVERIFY(Gui::holdsFor([&] { return StandInOpener::Calls() == calls; },
-                                      2000 + Gui::QuietPeriodMs));
+                                      lateMs + Gui::QuietPeriodMs));
             },
             0);
         if (QTest::currentTestFailed())

@@ -12,34 +12,27 @@ private slots:
     {
         QTest::addColumn<QByteArray>("qtQpaPlatform");
         QTest::addColumn<QByteArray>("display");
-        QTest::addColumn<QByteArray>("waylandDisplay");
         QTest::addColumn<QByteArray>("chosen");
 
-        QTest::newRow("X11 session")
-            << QByteArray() << QByteArray(":0") << QByteArray() << QByteArray("xcb");
-        QTest::newRow("Wayland with XWayland")
-            << QByteArray() << QByteArray(":0") << QByteArray("wayland-0") << QByteArray("xcb");
-        QTest::newRow("Wayland alone: Qt chooses")
-            << QByteArray() << QByteArray() << QByteArray("wayland-0") << QByteArray();
+        // XWayland under a Wayland session sets DISPLAY as an X11 session does.
+        QTest::newRow("X11 server") << QByteArray() << QByteArray(":0") << QByteArray("xcb");
+        QTest::newRow("no X server: Qt chooses") << QByteArray() << QByteArray() << QByteArray();
         QTest::newRow("user chose Wayland under XWayland")
-            << QByteArray("wayland") << QByteArray(":0") << QByteArray("wayland-0") << QByteArray();
+            << QByteArray("wayland") << QByteArray(":0") << QByteArray();
         QTest::newRow("user chose offscreen")
-            << QByteArray("offscreen") << QByteArray(":1") << QByteArray() << QByteArray();
+            << QByteArray("offscreen") << QByteArray(":1") << QByteArray();
         QTest::newRow("empty platform counts as unset")
-            << QByteArray("") << QByteArray(":0") << QByteArray("wayland-0") << QByteArray("xcb");
+            << QByteArray("") << QByteArray(":0") << QByteArray("xcb");
         QTest::newRow("empty DISPLAY names no server")
-            << QByteArray() << QByteArray("") << QByteArray("wayland-0") << QByteArray();
-        QTest::newRow("no display at all")
-            << QByteArray() << QByteArray() << QByteArray() << QByteArray();
+            << QByteArray() << QByteArray("") << QByteArray();
     }
 
     void platform()
     {
         QFETCH(QByteArray, qtQpaPlatform);
         QFETCH(QByteArray, display);
-        QFETCH(QByteArray, waylandDisplay);
         QFETCH(QByteArray, chosen);
-        QCOMPARE(ChooseDisplayPlatform({qtQpaPlatform, display, waylandDisplay}), chosen);
+        QCOMPARE(ChooseDisplayPlatform({qtQpaPlatform, display}), chosen);
     }
 
     // The environment the application object will read is the one changed.

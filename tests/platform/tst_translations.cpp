@@ -1,5 +1,6 @@
 #include "Application.h"
 #include "Look.h"
+#include "ProcessInfo.h"
 #include "Translations.h"
 #include "support/CourseFolder.h"
 #include "support/Gui.h"
@@ -28,9 +29,9 @@ private slots:
         const QRegularExpression lang(u"--lang=([\\w-]+)"_s);
         QStringList languages;
         // The engine's helpers are this process's descendants.
-        for (qint64 helper : Processes::descendants(QCoreApplication::applicationPid())) {
+        for (qint64 helper : ProcessInfo::Descendants(QCoreApplication::applicationPid())) {
             const QRegularExpressionMatch match
-                = lang.match(QString::fromLocal8Bit(Processes::commandLine(helper)));
+                = lang.match(QString::fromLocal8Bit(ProcessInfo::CommandLine(helper)));
             if (match.hasMatch())
                 languages.append(match.captured(1));
         }

@@ -1,5 +1,6 @@
 #include "Application.h"
 #include "Look.h"
+#include "ProcessInfo.h"
 #include "Unit1.h"
 #include "support/CourseFolder.h"
 #include "support/CurrentDirectory.h"
@@ -22,7 +23,7 @@ namespace {
 // also counts.
 qint64 anonymousKiB()
 {
-    return Processes::settledKiB([] { return Processes::statusKiB("RssAnon"); });
+    return Processes::settledKiB([] { return ProcessInfo::StatusKiB("RssAnon"); });
 }
 
 // Two sections in turn, each left on screen as long as a quick reader would.

@@ -1,5 +1,6 @@
 #include "Application.h"
 #include "Look.h"
+#include "ProcessInfo.h"
 #include "RadioGroup.h"
 #include "Sections.h"
 #include "Transitions.h"
@@ -23,14 +24,9 @@ using namespace Qt::StringLiterals;
 // their pages, and the test opened and left again and again with answers given.
 namespace {
 
-// Builds with sanitizers run several times slower; they take fewer rounds.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int DefaultClicks = 200;
-constexpr int DefaultOpenings = 40;
-#else
-constexpr int DefaultClicks = 1000;
-constexpr int DefaultOpenings = 200;
-#endif
+// Slower builds take fewer rounds in about the same time.
+const int DefaultClicks = 1000 / Gui::Patience();
+const int DefaultOpenings = 200 / Gui::Patience();
 
 int rounds(const char *variable, int fallback)
 {
@@ -42,7 +38,7 @@ int rounds(const char *variable, int fallback)
 // Resident memory of this process once it has settled, in KiB.
 qint64 residentKiB()
 {
-    return Processes::settledKiB([] { return Processes::statusKiB("VmRSS"); });
+    return Processes::settledKiB([] { return ProcessInfo::StatusKiB("VmRSS"); });
 }
 
 QString shownTitleOf(int entry)

@@ -12,7 +12,12 @@
 #include <QSignalSpy>
 #include <QTimer>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <QWebEngineView>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
 
 namespace Gui {
 
@@ -45,16 +50,32 @@ bool holdsFor(const std::function<bool()> &condition, int periodMs)
     return !QTest::qWaitFor([&condition] { return !condition(); }, periodMs) && condition();
 }
 
+struct ModalPoll::Private
+{
+    QTimer timer;
+};
+
+ModalPoll::ModalPoll(std::function<void(QWidget *modal)> look)
+    : d(new Private)
+{
+    d->timer.setInterval(20);
+    QObject::connect(&d->timer, &QTimer::timeout, &d->timer,
+                     [look = std::move(look)] { look(QApplication::activeModalWidget()); });
+    d->timer.start();
+}
+
+ModalPoll::~ModalPoll()
+{
+    delete d;
+}
+
 static QList<ModalDialog> closeDialogsDuring(const std::function<void()> &action,
                                              const std::function<int()> &expected,
                                              Qt::Key dismissKey)
 {
     QList<ModalDialog> seen;
     QPointer<QWidget> pressed; // the dialog the key was sent to
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&seen, &pressed, dismissKey] {
-        QWidget *modal = QApplication::activeModalWidget();
+    auto poll = std::make_unique<ModalPoll>([&seen, &pressed, dismissKey](QWidget *modal) {
         if (!modal)
             return;
         if (modal == pressed) {
@@ -86,7 +107,6 @@ static QList<ModalDialog> closeDialogsDuring(const std::function<void()> &action
             modal->close();
         }
     });
-    poll.start();
     action();
     // Reports are shown from the event loop, a moment after the action, and
     // a report too many would come after the ones awaited. Too few is for
@@ -100,7 +120,7 @@ static QList<ModalDialog> closeDialogsDuring(const std::function<void()> &action
     const qsizetype awaited = seen.size();
     static_cast<void>(holdsFor(
         [&seen, awaited] { return seen.size() == awaited && !QApplication::activeModalWidget(); }));
-    poll.stop();
+    poll.reset();
     return seen;
 }
 
@@ -130,6 +150,37 @@ QVariant runScript(QWebEnginePage *page, const QString &script, quint32 worldId)
         return {};
     }
     return result;
+}
+
+std::optional<QPoint> elementPoint(QWebEngineView *view, const QString &selector)
+{
+    // In the program's own script world: the page's scripts cannot move it.
+    const QVariantList box = runScript(view->page(), uR"((function (selector) {
+        var parts = selector.split(' >> '), d = document, x = 0, y = 0;
+        for (var i = 0; i < parts.length - 1; ++i) {
+            var f = d.querySelector(parts[i]);
+            if (!f || !f.contentDocument) return [];
+            var fr = f.getBoundingClientRect();
+            x += fr.left + f.clientLeft;
+            y += fr.top + f.clientTop;
+            d = f.contentDocument;
+        }
+        var e = d.querySelector(parts[parts.length - 1]);
+        if (!e) return [];
+        var r = e.getBoundingClientRect();
+        return [x + r.left + Math.min(10, r.width / 2), y + r.top + r.height / 2];
+    })('%1'))"_s.arg(selector),
+                                       QWebEngineScript::ApplicationWorld)
+                                 .toList();
+    if (box.size() != 2)
+        return std::nullopt;
+    const qreal zoom = view->page()->zoomFactor();
+    return QPoint(qRound(box[0].toDouble() * zoom), qRound(box[1].toDouble() * zoom));
+}
+
+QWidget *pageWidget(QWebEngineView *view)
+{
+    return view->focusProxy() ? view->focusProxy() : view;
 }
 
 QString plainText(QWebEnginePage *page)

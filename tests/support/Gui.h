@@ -1,13 +1,16 @@
 #pragma once
 
 #include "WebEngineEnvironment.h"
+#include "support/Patience.h"
 
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <QTest>
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 
 class QWebEnginePage;
 class QWebEngineView;
@@ -35,16 +38,27 @@ private:
 // a load nobody asked for, a program started. An absence cannot be waited
 // for, only watched for a while; this is that while, long enough for the
 // engine and the desktop to act on a loaded machine, and the one place to
-// lengthen it. Builds with sanitizers run everything several times slower.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int QuietPeriodMs = 3000;
-#else
-constexpr int QuietPeriodMs = 1000;
-#endif
+// lengthen it.
+inline const int QuietPeriodMs = 1000 * Patience();
 
 // True when the condition holds throughout the period; false as soon as it
 // breaks, so that a fault shows at once and a sound program costs the period.
 [[nodiscard]] bool holdsFor(const std::function<bool()> &condition, int periodMs = QuietPeriodMs);
+
+// Looks at the active modal dialog every 20 ms for as long as it lives, from
+// a timer, which also runs inside the dialogs' own loops: look gets the
+// dialog, or null while there is none. The one poller of the tests' dialogs.
+class ModalPoll
+{
+public:
+    explicit ModalPoll(std::function<void(QWidget *modal)> look);
+    ~ModalPoll();
+    Q_DISABLE_COPY_MOVE(ModalPoll)
+
+private:
+    struct Private;
+    Private *d;
+};
 
 // Texts of the modal dialogs that appear while action runs: each one found is
 // read (its window title, its text, its buttons' texts) and then closed, by
@@ -73,6 +87,15 @@ QList<ModalDialog> closeModalDialogsDuring(const std::function<void()> &action,
 // Runs a script in the page and waits for its result; an invalid value when
 // the page gave none in time.
 QVariant runScript(QWebEnginePage *page, const QString &script, quint32 worldId = 0);
+
+// Where a user clicks the element the selector finds: near its left end, where
+// a link's text begins, and half-way down; "#frame >> #link" finds it inside
+// a frame. In the coordinates of the view's page widget (pageWidget), zoom
+// included; empty while there is no such element.
+std::optional<QPoint> elementPoint(QWebEngineView *view, const QString &selector);
+
+// The view's widget that takes the user's mouse and keys.
+QWidget *pageWidget(QWebEngineView *view);
 
 // The page's text as the engine gives it; empty when it gave none in time.
 QString plainText(QWebEnginePage *page);

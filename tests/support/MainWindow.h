@@ -25,13 +25,19 @@ constexpr int GoodEntry = 4; // Лабораторная работа №2 -> 2.
 // The file under htm/ that BadEntry shows.
 inline const QString BadPage = QStringLiteral("metoduk.htm");
 
-// The limit the student is promised for a click after a hung or dead page.
-// Builds with sanitizers run everything several times slower.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int ClickShowsPageMs = 10000;
-#else
-constexpr int ClickShowsPageMs = 2000;
-#endif
+// The limit the student is promised for a click after a hung or dead page. A
+// slower build starts the fresh renderer such a click needs slower still.
+inline const int ClickShowsPageMs = 2000 * (2 * Gui::Patience() - 1);
+
+// The page area's limits shortened for a test to see a rule at work in
+// moments: a page being read that gives no sign of life for a second (longer
+// in a slower build) is taken for a hung one.
+inline PageLimits ShortLimits()
+{
+    PageLimits limits;
+    limits.loadedMs = 1000 * Gui::Patience();
+    return limits;
+}
 
 // The view the main window shows its pages in.
 inline QWebEngineView *View()

@@ -1,72 +1,11 @@
 #include "Processes.h"
 
-#include <QDir>
-#include <QFile>
-#include <QMultiHash>
 #include <QTest>
 #include <QTimer>
 
 #include <algorithm>
 
 namespace Processes {
-
-namespace {
-
-QString procPath(qint64 pid, const char *file)
-{
-    return QStringLiteral("/proc/%1/%2")
-        .arg(pid > 0 ? QString::number(pid) : QStringLiteral("self"), QLatin1StringView(file));
-}
-
-} // namespace
-
-qint64 statusKiB(const char *field, qint64 pid)
-{
-    QFile status(procPath(pid, "status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray name = QByteArray(field) + ':';
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(name))
-            return line.mid(name.size()).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
-
-QList<qint64> descendants(qint64 pid)
-{
-    QMultiHash<qint64, qint64> children;
-    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
-    for (const QString &entry : entries) {
-        bool isPid = false;
-        const qint64 child = entry.toLongLong(&isPid);
-        QFile stat(QStringLiteral("/proc/") + entry + QStringLiteral("/stat"));
-        if (!isPid || !stat.open(QIODevice::ReadOnly))
-            continue;
-        // "pid (name) state ppid ...": the name may hold spaces and brackets.
-        const QByteArray line = stat.readAll();
-        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() > 1)
-            children.insert(fields[1].toLongLong(), child);
-    }
-    QList<qint64> found;
-    QList<qint64> pending{pid};
-    while (!pending.isEmpty()) {
-        for (qint64 child : children.values(pending.takeFirst())) {
-            found.append(child);
-            pending.append(child);
-        }
-    }
-    return found;
-}
-
-QByteArray commandLine(qint64 pid)
-{
-    QFile cmdline(procPath(pid, "cmdline"));
-    if (!cmdline.open(QIODevice::ReadOnly))
-        return {};
-    return cmdline.readAll().replace('\0', ' ').trimmed();
-}
 
 qint64 settledKiB(const std::function<qint64()> &sample)
 {

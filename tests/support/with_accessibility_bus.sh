@@ -4,7 +4,8 @@
 # toolkit looks for that bus only at start and when it appears).
 set -euo pipefail
 if [ "${1:-}" != --inside ]; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- bash "$0" --inside "$@"
+    exec bash "$(dirname "$0")/own_display.sh" "-screen 0 1280x1024x24" \
+    dbus-run-session -- bash "$0" --inside "$@"
 fi
 shift
 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null

@@ -3,7 +3,7 @@
 # follows the extended window manager hints, as most desktops' do.
 set -euo pipefail
 if [ "${1:-}" != --inside ]; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --inside "$@"
+    exec bash "$(dirname "$0")/own_display.sh" "-screen 0 1280x1024x24" bash "$0" --inside "$@"
 fi
 shift
 # shellcheck source=x11.sh

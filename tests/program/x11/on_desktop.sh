@@ -6,7 +6,8 @@
 #   on_desktop.sh COMMAND [ARGUMENTS...]
 set -euo pipefail
 if [ "${1:-}" != --inside ]; then
-    exec xvfb-run -a -s "-screen 0 1600x1000x24 -nolisten tcp" dbus-run-session -- bash "$0" --inside "$@"
+    exec bash "$(dirname "$0")/../../support/own_display.sh" "-screen 0 1600x1000x24 -nolisten tcp" \
+        dbus-run-session -- bash "$0" --inside "$@"
 fi
 shift
 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null

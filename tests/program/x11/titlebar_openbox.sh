@@ -9,7 +9,8 @@ program_file=$1
 course=$2
 
 if [ -z "${TALVERIN_TEST_DISPLAY:-}" ]; then
-    exec env TALVERIN_TEST_DISPLAY=1 xvfb-run -a -s "-screen 0 1280x800x24" bash "$0" "$@"
+    exec env TALVERIN_TEST_DISPLAY=1 bash "$(dirname "$0")/../../support/own_display.sh" "-screen 0 1280x800x24" \
+        bash "$0" "$@"
 fi
 
 pids=()

@@ -1,0 +1,139 @@
+#include "ProcessInfo.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMultiHash>
+#include <QString>
+
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace ProcessInfo {
+
+namespace {
+
+QString procPath(qint64 pid, const QString &file)
+{
+    return u"/proc/%1/%2"_s.arg(pid > 0 ? QString::number(pid) : u"self"_s, file);
+}
+
+QByteArray read(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The fields of a stat file after the command name, the state first; the
+// name is in parentheses and may hold spaces and parentheses itself.
+QList<QByteArray> statFields(qint64 pid, qint64 thread)
+{
+    const QByteArray line = read(thread > 0 ? procPath(pid, u"task/%1/stat"_s.arg(thread))
+                                            : procPath(pid, u"stat"_s));
+    const qsizetype end = line.lastIndexOf(')');
+    if (end < 0)
+        return {};
+    return line.mid(end + 2).trimmed().split(' ');
+}
+
+// Fields of statm, in pages.
+QList<QByteArray> statm(qint64 pid)
+{
+    return read(procPath(pid, u"statm"_s)).trimmed().split(' ');
+}
+
+qint64 pagesToMiB(qint64 pages)
+{
+    return pages * ::sysconf(_SC_PAGESIZE) / (1024 * 1024);
+}
+
+qint64 kibLine(const QByteArray &text, const QByteArray &name)
+{
+    for (const QByteArray &line : text.split('\n')) {
+        if (line.startsWith(name))
+            return line.mid(name.size()).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+} // namespace
+
+qint64 StatusKiB(const char *field, qint64 pid)
+{
+    return kibLine(read(procPath(pid, u"status"_s)), QByteArray(field) + ':');
+}
+
+qint64 ResidentMiB(qint64 pid)
+{
+    return pagesToMiB(statm(pid).value(1).toLongLong());
+}
+
+qint64 AnonymousMiB(qint64 pid)
+{
+    const QList<QByteArray> fields = statm(pid);
+    return pagesToMiB(fields.value(1).toLongLong() - fields.value(2).toLongLong());
+}
+
+qint64 PssKiB(qint64 pid)
+{
+    return qMax(kibLine(read(procPath(pid, u"smaps_rollup"_s)), "Pss:"), qint64(0));
+}
+
+qint64 CpuTicks(qint64 pid, qint64 thread)
+{
+    // utime and stime, the 14th and 15th fields of the whole line.
+    const QList<QByteArray> fields = statFields(pid, thread);
+    return fields.value(11).toLongLong() + fields.value(12).toLongLong();
+}
+
+int Nice(qint64 pid, qint64 thread)
+{
+    return statFields(pid, thread).value(16).toInt();
+}
+
+bool Ended(qint64 pid)
+{
+    const QList<QByteArray> fields = statFields(pid, 0);
+    return fields.isEmpty() || fields.first() == "Z";
+}
+
+QList<qint64> Threads(qint64 pid)
+{
+    QList<qint64> threads;
+    const QStringList entries
+        = QDir(procPath(pid, u"task"_s)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &entry : entries)
+        threads.append(entry.toLongLong());
+    return threads;
+}
+
+QList<qint64> Descendants(qint64 pid)
+{
+    QMultiHash<qint64, qint64> children;
+    const QStringList entries = QDir(u"/proc"_s).entryList(QDir::Dirs);
+    for (const QString &entry : entries) {
+        bool isPid = false;
+        const qint64 child = entry.toLongLong(&isPid);
+        if (!isPid)
+            continue;
+        const QList<QByteArray> fields = statFields(child, 0);
+        if (fields.size() > 1)
+            children.insert(fields[1].toLongLong(), child);
+    }
+    QList<qint64> found;
+    QList<qint64> pending{pid > 0 ? pid : qint64(::getpid())};
+    while (!pending.isEmpty()) {
+        for (qint64 child : children.values(pending.takeFirst())) {
+            found.append(child);
+            pending.append(child);
+        }
+    }
+    return found;
+}
+
+QByteArray CommandLine(qint64 pid)
+{
+    return read(procPath(pid, u"cmdline"_s)).replace('\0', ' ').trimmed();
+}
+
+} // namespace ProcessInfo
