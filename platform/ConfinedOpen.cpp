@@ -97,7 +97,9 @@ namespace ConfinedOpen {
 void SetCourseFolder(const QByteArray &given, const QByteArray &real)
 {
     std::shared_ptr<Folder> next;
-    if (!real.isEmpty()) {
+    // A course at the root holds everything: nothing lies outside it, and
+    // the system's own absolute links must still open.
+    if (!real.isEmpty() && real != "/") {
         next = std::make_shared<Folder>();
         next->given = given.toStdString();
         next->real = real.toStdString();

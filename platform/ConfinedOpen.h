@@ -9,7 +9,9 @@
 // chosen, every file this process opens under the course folder is opened
 // relative to the folder with RESOLVE_BENEATH, so no name there, however it
 // changes meanwhile, leads the open out of the folder; a link that would fails
-// to open, as a link leading out is refused anyway.
+// to open, as a link leading out is refused anyway. (So does a link inside
+// the course written as an absolute path: the kernel does not follow one
+// beneath a folder.)
 //
 // This process's calls of open, open64, openat, openat64 and opendir are
 // taken for it; paths outside the course folder open as before.
