@@ -117,8 +117,8 @@ private:
     // (choosing_), then is Requested of a page object; its loading begins
     // (Loading, PageLoading told) and ends (None, PageShown told), or the page
     // is stopped (None). A loading cut short before its page arrived goes back
-    // to Loading in a fresh page object once (shownAnew_); a renderer that
-    // dies starts the page's Requested anew (recovering_).
+    // to Loading in a fresh page object once (shownAnew_); after a renderer
+    // died, the page is Requested anew of a fresh one (recovering_).
     enum class Chosen {
         None,
         Requested,

@@ -867,6 +867,14 @@ private slots:
             << hangs << QStringList() << stopped << 1;
         QTest::newRow("the same, not loaded on request")
             << hangs << QStringList{u"--no-load"_s} << QString() << 0;
+        QTest::newRow("windows asked for again and again")
+            << Files{{u"htm/3.htm"_s,
+                      page(u"<script>setInterval(function () { window.open('2.htm'); }, 20);"
+                           u"</script>"_s)}}
+            << QStringList()
+            << u"  ✗ страница раз за разом открывает окна сообщений, загрузки или новые "
+               u"окна: программа её остановит"_s
+            << 1;
         QTest::newRow("message box at load is held back, the page answers")
             << Files{{u"htm/3.htm"_s,
                       page(u"<script>alert('Начинаем'); document.title = 'x';</script>"_s)}}

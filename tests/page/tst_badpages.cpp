@@ -274,9 +274,12 @@ private slots:
             html(u"hangs later"_s,
                  u"<script>setTimeout(function () { for (;;) {} }, 200);</script>"_s)));
         QVERIFY(MainWindow::ClickEntryAndWait(BadEntry));
+        QSignalSpy stopped(Form1->Browser(), &TWebBrowser::PageStopped);
         QTRY_VERIFY_WITH_TIMEOUT(Form1->Browser()->Note() != nullptr, 20000);
         QVERIFY2(Form1->Browser()->Note()->text().contains(u"не отвечает"_s),
                  qPrintable(Form1->Browser()->Note()->text()));
+        QCOMPARE(stopped.size(), 1);
+        QCOMPARE(stopped[0][0].value<PageStop>(), PageStop::Hung);
 
         MainWindow::ClickEntry(GoodEntry);
         QTRY_COMPARE_WITH_TIMEOUT(View()->title(), CourseFolder::title(u"A"_s, u"2"_s),
@@ -327,10 +330,13 @@ private slots:
         QVERIFY(reloaded.wait());
         QTRY_VERIFY(View()->page()->renderProcessPid() > 0);
 
+        QSignalSpy stopped(Form1->Browser(), &TWebBrowser::PageStopped);
         const QList<Gui::ModalDialog> dialogs = Gui::closeModalDialogsDuring([&] {
             QVERIFY(::kill(pid_t(View()->page()->renderProcessPid()), signal) == 0);
             QTRY_VERIFY_WITH_TIMEOUT(Form1->Browser()->Note() != nullptr, 10000);
         });
+        QCOMPARE(stopped.size(), 1);
+        QCOMPARE(stopped[0][0].value<PageStop>(), PageStop::RendererLost);
         QVERIFY2(Form1->Browser()->Note()->text().contains(reason),
                  qPrintable(Form1->Browser()->Note()->text()));
         QCOMPARE(reported.size(), 1);

@@ -353,11 +353,14 @@ private slots:
         QFETCH(int, holdMs);
         QVERIFY(course_.writePage(MainWindow::BadPage, html(body)));
         DialogAnswerer answerer(holdMs);
+        QSignalSpy stopped(Form1->Browser(), &TWebBrowser::PageStopped);
         MainWindow::ClickEntry(BadEntry);
         // A renderer below the program's priority asks more slowly on a busy
         // machine, and far more slowly under the sanitizers.
         QTRY_VERIFY_WITH_TIMEOUT(Form1->Browser()->Note() != nullptr, 30 * Gui::QuietPeriodMs);
         QVERIFY2(noteText().contains(u"остановлена"_s), qPrintable(noteText()));
+        QCOMPARE(stopped.size(), 1);
+        QCOMPARE(stopped[0][0].value<PageStop>(), PageStop::AskedTooOften);
         QVERIFY2(answerer.Seen() <= 6, qPrintable(QString::number(answerer.Seen())));
         QCOMPARE(answerer.MostOpenAtOnce() <= 1, true);
         // A stopped page opens no box any more.
