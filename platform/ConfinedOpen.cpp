@@ -10,6 +10,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdarg>
 #include <cstring>
@@ -34,14 +35,30 @@ struct Folder
 };
 
 // Opens may come from any thread; each takes the folder as it stood, and an
-// old one stays open until the last open that took it is done.
-std::mutex folderLock;
-std::shared_ptr<const Folder> folder;
+// old one stays open until the last open that took it is done. Never
+// destroyed: the C library's opens come here until the process's very end,
+// the leak checker's own after every static object is gone.
+struct Confinement
+{
+    std::mutex lock;
+    std::shared_ptr<const Folder> folder;
+};
+
+Confinement &confinement()
+{
+    static Confinement *const kept = new Confinement;
+    return *kept;
+}
+
+std::atomic<bool> everConfined = false;
 
 std::shared_ptr<const Folder> currentFolder()
 {
-    std::lock_guard lock(folderLock);
-    return folder;
+    if (!everConfined.load(std::memory_order_acquire))
+        return {};
+    Confinement &state = confinement();
+    std::lock_guard lock(state.lock);
+    return state.folder;
 }
 
 int systemOpenAt(int directory, const char *path, int flags, mode_t mode)
@@ -108,8 +125,10 @@ void SetCourseFolder(const QByteArray &given, const QByteArray &real)
         if (next->descriptor < 0)
             next.reset();
     }
-    std::lock_guard lock(folderLock);
-    folder = std::move(next);
+    Confinement &state = confinement();
+    std::lock_guard lock(state.lock);
+    state.folder = std::move(next);
+    everConfined.store(true, std::memory_order_release);
 }
 
 } // namespace ConfinedOpen
