@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QWebEngineNewWindowRequest>
+#include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestJob>
@@ -277,9 +278,17 @@ void CoursePage::showWithoutScripts()
 {
     if (!std::exchange(leftAsItLoaded_, false) || retired_)
         return;
-    scriptsHeld_ = true;
-    settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
-    load(url());
+    // Only a page cut off before its body: one that has it on the screen and
+    // keeps asking to leave is the keeper's to stop.
+    const QUrl shown = url();
+    runJavaScript(u"document.body === null"_s, QWebEngineScript::ApplicationWorld,
+                  [page = QPointer(this), shown](const QVariant &cutOff) {
+                      if (!page || page->retired_ || !cutOff.toBool() || page->url() != shown)
+                          return;
+                      page->scriptsHeld_ = true;
+                      page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+                      page->load(shown);
+                  });
 }
 
 // No page opens windows of its own; asking is counted like a box.
