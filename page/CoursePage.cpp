@@ -79,6 +79,9 @@ CoursePage::CoursePage(QWebEngineProfile *profile, PageBoundary *boundary, QObje
     connect(this, &QWebEnginePage::loadFinished, this, [this] {
         leavingForChosen_ = false;
         loading_ = false;
+        // The page shown without its scripts is in: whatever comes next has them.
+        if (std::exchange(scriptsHeld_, false))
+            settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
         showWithoutScripts();
     });
     // Left unanswered, the request goes on to createWindow, which counts it.

@@ -93,7 +93,7 @@ private:
     bool leavingForChosen_ = false; // until the chosen page's loading starts
     bool loading_ = false;
     bool leftAsItLoaded_ = false; // a refused address asked for while the page loaded
-    bool scriptsHeld_ = false;    // shown again without its scripts for that
+    bool scriptsHeld_ = false;    // being shown again without its scripts for that
 
     // The page's console messages written to the log in the current period,
     // and those left out.
