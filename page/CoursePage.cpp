@@ -276,7 +276,7 @@ bool CoursePage::acceptNavigationRequest(const QUrl &url, NavigationType type, b
 // where its script began to leave, and the engine draws nothing more of it:
 // the section before would stay on the screen under the new choice. It is
 // shown again with its scripts off, so that it neither leaves nor runs them
-// a second time; its next choice from the tree has them back.
+// a second time; the page object has them back once that page is in.
 void CoursePage::showWithoutScripts()
 {
     if (!std::exchange(leftAsItLoaded_, false) || retired_)
