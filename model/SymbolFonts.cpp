@@ -259,15 +259,20 @@ QString HighHalf(const QString &encoding)
     QByteArray bytes(128, Qt::Uninitialized);
     for (int i = 0; i < 128; ++i)
         bytes[i] = char(0x80 + i);
+    const QByteArray name = isUnicode(encoding) ? "windows-1252" : encoding.toLatin1();
     // A fresh decoder each time: a converter keeps an error once it has had one.
-    QStringDecoder decoder(isUnicode(encoding) ? "windows-1252" : encoding.toLatin1().constData());
+    QStringDecoder decoder(name.constData());
     if (!decoder.isValid())
         return {};
-    QString half;
+    // The encodings of courses give one character a byte; where one leaves a
+    // byte out, each byte is decoded alone, so that it takes its own place.
+    QString half = decoder(bytes);
+    if (half.size() == 128 && !decoder.hasError())
+        return half;
+    half.clear();
     half.reserve(128);
-    // One byte at a time, so that a byte the encoding lacks takes its own place.
     for (char byte : bytes) {
-        QStringDecoder one(decoder.name());
+        QStringDecoder one(name.constData());
         const QString decoded = one(QByteArrayView(&byte, 1));
         half += decoded.size() == 1 && !one.hasError() ? decoded.front() : QChar(0xFFFD);
     }
