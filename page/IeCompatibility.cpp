@@ -1,9 +1,9 @@
 #include "IeCompatibility.h"
 
+#include "PageScript.h"
+
 #include "ExplorerScripts.h"
 #include "ModalPageHandler.h"
-
-#include <QWebEngineScript>
 
 using namespace Qt::StringLiterals;
 
@@ -195,13 +195,8 @@ QWebEngineScript Script()
         Source.arg(jsString(QString::fromLatin1(ModalPageHandler::Scheme())),
                    jsString(ExplorerScripts::OwnWaysPattern()),
                    jsString(ExplorerScripts::StandardWaysPattern()));
-    QWebEngineScript script;
-    script.setName(u"talverin-ie-compatibility"_s);
-    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    script.setWorldId(QWebEngineScript::MainWorld);
-    script.setRunsOnSubFrames(true);
-    script.setSourceCode(source);
-    return script;
+    return PageScript(u"talverin-ie-compatibility"_s, QWebEngineScript::DocumentCreation,
+                      QWebEngineScript::MainWorld, source);
 }
 
 } // namespace IeCompatibility

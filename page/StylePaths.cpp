@@ -1,6 +1,6 @@
 #include "StylePaths.h"
 
-#include <QWebEngineScript>
+#include "PageScript.h"
 
 using namespace Qt::StringLiterals;
 
@@ -60,13 +60,8 @@ if (document.documentElement) mend();
 
 QWebEngineScript Script()
 {
-    QWebEngineScript script;
-    script.setName(u"talverin-style-paths"_s);
-    script.setInjectionPoint(QWebEngineScript::DocumentReady);
-    script.setWorldId(QWebEngineScript::ApplicationWorld);
-    script.setRunsOnSubFrames(true);
-    script.setSourceCode(Source);
-    return script;
+    return PageScript(u"talverin-style-paths"_s, QWebEngineScript::DocumentReady,
+                      QWebEngineScript::ApplicationWorld, Source);
 }
 
 } // namespace StylePaths

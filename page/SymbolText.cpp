@@ -1,11 +1,12 @@
 #include "SymbolText.h"
 
+#include "PageScript.h"
+
 #include "SymbolFonts.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QWebEngineScript>
 
 using namespace Qt::StringLiterals;
 
@@ -166,13 +167,8 @@ new MutationObserver(function (records) {
 QWebEngineScript Script()
 {
     static const QString source = Source.arg(QString::fromUtf8(tables()));
-    QWebEngineScript script;
-    script.setName(u"talverin-symbol-text"_s);
-    script.setInjectionPoint(QWebEngineScript::DocumentReady);
-    script.setWorldId(QWebEngineScript::ApplicationWorld);
-    script.setRunsOnSubFrames(true);
-    script.setSourceCode(source);
-    return script;
+    return PageScript(u"talverin-symbol-text"_s, QWebEngineScript::DocumentReady,
+                      QWebEngineScript::ApplicationWorld, source);
 }
 
 } // namespace SymbolText

@@ -1,11 +1,12 @@
 #include "UnshownContent.h"
 
+#include "PageScript.h"
+
 #include "FileKinds.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QWebEngineScript>
 
 using namespace Qt::StringLiterals;
 
@@ -274,13 +275,8 @@ QByteArray kindsJson()
 QWebEngineScript Script()
 {
     static const QString source = Source.arg(QString::fromUtf8(kindsJson()));
-    QWebEngineScript script;
-    script.setName(u"talverin-unshown-content"_s);
-    script.setInjectionPoint(QWebEngineScript::DocumentReady);
-    script.setWorldId(QWebEngineScript::ApplicationWorld);
-    script.setRunsOnSubFrames(true);
-    script.setSourceCode(source);
-    return script;
+    return PageScript(u"talverin-unshown-content"_s, QWebEngineScript::DocumentReady,
+                      QWebEngineScript::ApplicationWorld, source);
 }
 
 } // namespace UnshownContent

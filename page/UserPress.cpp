@@ -1,6 +1,6 @@
 #include "UserPress.h"
 
-#include <QWebEngineScript>
+#include "PageScript.h"
 
 using namespace Qt::StringLiterals;
 
@@ -229,13 +229,8 @@ window.addEventListener('keydown', function (event) {
 
 QWebEngineScript Script()
 {
-    QWebEngineScript script;
-    script.setName(u"talverin-user-press"_s);
-    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    script.setWorldId(QWebEngineScript::ApplicationWorld);
-    script.setRunsOnSubFrames(true);
-    script.setSourceCode(Source);
-    return script;
+    return PageScript(u"talverin-user-press"_s, QWebEngineScript::DocumentCreation,
+                      QWebEngineScript::ApplicationWorld, Source);
 }
 
 QString Finding()

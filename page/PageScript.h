@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QWebEngineScript>
+
+// A script of the program's own for every frame of every course page.
+inline QWebEngineScript PageScript(const QString &name,
+                                   QWebEngineScript::InjectionPoint injectionPoint,
+                                   QWebEngineScript::ScriptWorldId world, const QString &source)
+{
+    QWebEngineScript script;
+    script.setName(name);
+    script.setInjectionPoint(injectionPoint);
+    script.setWorldId(world);
+    script.setRunsOnSubFrames(true);
+    script.setSourceCode(source);
+    return script;
+}
