@@ -13,6 +13,8 @@
 #include <QWebEngineScript>
 #include <QWebEngineView>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -112,11 +114,13 @@ PageLoad::Outcome PageLoad::Load(const QString &pagePath)
     waitFor([this] { return browser_->Note() != nullptr || !failure_.isEmpty(); }, SettleMs);
     if (browser_->Note() || !failure_.isEmpty())
         return failure_.isEmpty() ? stopOutcome() : Outcome::Crashed;
-    bool answered = false;
+    // An answer that comes after the wait, or from the page's destructor,
+    // finds the flag still there.
+    const auto answered = std::make_shared<bool>(false);
     QWebEnginePage *page = browser_->View()->page();
     page->runJavaScript(u"0"_s, QWebEngineScript::ApplicationWorld,
-                        [&answered](const QVariant &) { answered = true; });
-    if (waitFor([&] { return answered || browser_->Note() != nullptr; }, AnswerMs) && answered)
+                        [answered](const QVariant &) { *answered = true; });
+    if (waitFor([&] { return *answered || browser_->Note() != nullptr; }, AnswerMs) && *answered)
         return Outcome::Shown;
     // No answer: the viewer's page keeper decides, as it would for the student.
     waitFor([this] { return browser_->Note() != nullptr || !failure_.isEmpty(); },

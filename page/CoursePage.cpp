@@ -5,6 +5,7 @@
 #include "OnScreen.h"
 #include "PageBoundary.h"
 #include "PageNotes.h"
+#include "ScriptAnswer.h"
 #include "StylePaths.h"
 #include "SymbolText.h"
 #include "UnshownContent.h"
@@ -285,13 +286,13 @@ void CoursePage::showWithoutScripts()
     // keeps asking to leave is the keeper's to stop.
     const QUrl shown = url();
     runJavaScript(u"document.body === null"_s, QWebEngineScript::ApplicationWorld,
-                  [page = QPointer(this), shown](const QVariant &cutOff) {
-                      if (!page || page->retired_ || !cutOff.toBool() || page->url() != shown)
+                  ScriptAnswer(this, [shown](CoursePage &page, const QVariant &cutOff) {
+                      if (page.retired_ || !cutOff.toBool() || page.url() != shown)
                           return;
-                      page->scriptsHeld_ = true;
-                      page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
-                      page->load(shown);
-                  });
+                      page.scriptsHeld_ = true;
+                      page.settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+                      page.load(shown);
+                  }));
 }
 
 // No page opens windows of its own; asking is counted like a box.

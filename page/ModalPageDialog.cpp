@@ -2,6 +2,7 @@
 
 #include "CoursePage.h"
 #include "PageBoundary.h"
+#include "ScriptAnswer.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -105,10 +106,11 @@ void ModalPageDialog::done(int result)
     page_->runJavaScript(
         u"(function () { try { return window.returnValue === undefined ? '' : "
         u"JSON.stringify(window.returnValue); } catch (e) { return ''; } })()"_s,
-        QWebEngineScript::MainWorld, [dialog = QPointer(this), result](const QVariant &value) {
-            if (!dialog || !dialog->isVisible())
+        QWebEngineScript::MainWorld,
+        ScriptAnswer(this, [result](ModalPageDialog &dialog, const QVariant &value) {
+            if (!dialog.isVisible())
                 return;
-            dialog->returnValue_ = value.toString();
-            dialog->QDialog::done(result);
-        });
+            dialog.returnValue_ = value.toString();
+            dialog.QDialog::done(result);
+        }));
 }

@@ -6,6 +6,7 @@
 #include "PageAttachments.h"
 #include "PageNotes.h"
 #include "RealPlace.h"
+#include "ScriptAnswer.h"
 #include "UserPress.h"
 #include "ViewInput.h"
 
@@ -326,17 +327,17 @@ void PageBoundary::askForLink()
     asked_ = true;
     const quint64 press = press_;
     page->runJavaScript(UserPress::Finding(), QWebEngineScript::ApplicationWorld,
-                        [self = QPointer(this), press](const QVariant &finding) {
-                            if (!self || self->press_ != press)
+                        ScriptAnswer(this, [press](PageBoundary &self, const QVariant &finding) {
+                            if (self.press_ != press)
                                 return;
                             const QVariantList found = finding.toList();
-                            self->linkKnown_ = true;
+                            self.linkKnown_ = true;
                             // No finding: the press ended nowhere the page saw,
                             // or long ago.
-                            self->linkSeen_ = found.size() == 2 && found[1].toBool();
-                            self->link_ = found.size() == 2 ? QUrl(found[0].toString()) : QUrl();
-                            self->decideWaiting();
-                        });
+                            self.linkSeen_ = found.size() == 2 && found[1].toBool();
+                            self.link_ = found.size() == 2 ? QUrl(found[0].toString()) : QUrl();
+                            self.decideWaiting();
+                        }));
 }
 
 void PageBoundary::leaveOnUserClick(const QUrl &url, Leave kind)

@@ -4,7 +4,6 @@
 #include <QElapsedTimer>
 #include <QList>
 #include <QMutex>
-#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QUrl>

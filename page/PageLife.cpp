@@ -4,9 +4,9 @@
 #include "FreedMemory.h"
 #include "PageBoundary.h"
 #include "ProcessInfo.h"
+#include "ScriptAnswer.h"
 
 #include <QAccessible>
-#include <QPointer>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -358,14 +358,13 @@ void PageLife::ask()
 {
     asking_ = true;
     const quint64 serial = ++serial_;
-    // Any of the engine's script callbacks may run inside ~QWebEnginePage,
-    // when the page is no longer a CoursePage: the answer is matched by its
-    // number alone, and the page is never looked at from here.
+    // The answer is matched by its number alone: one from a page since
+    // replaced, or from inside its destructor, is not this one's.
     page_->runJavaScript(u"0"_s, QWebEngineScript::ApplicationWorld,
-                         [self = QPointer(this), serial](const QVariant &) {
-                             if (self && self->serial_ == serial)
-                                 self->answered();
-                         });
+                         ScriptAnswer(this, [serial](PageLife &self, const QVariant &) {
+                             if (self.serial_ == serial)
+                                 self.answered();
+                         }));
 }
 
 void PageLife::answered()

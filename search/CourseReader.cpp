@@ -82,7 +82,8 @@ bool readFile(const QByteArray &onDisk, QByteArray *bytes)
         ::close(descriptor);
         return false;
     }
-    *bytes = file.read(PageReadLimit);
+    // Asked for the limit, QIODevice would set that much aside for each page.
+    *bytes = file.read(qMin(qint64(status.st_size), PageReadLimit));
     return true;
 }
 

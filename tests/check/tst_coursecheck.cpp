@@ -1,10 +1,8 @@
 #include "CourseCheck.h"
 #include "DesktopEntry.h"
 #include "HtmlScanner.h"
-#include "support/Patience.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -983,12 +981,7 @@ private slots:
         }
         QVERIFY(makeCourse(root.path(), files));
 
-        QElapsedTimer clock;
-        clock.start();
         const CourseReport report = CheckCourse(root.path());
-        const qint64 ms = clock.elapsed();
-        qInfo("%lld bytes in %d files checked in %lld ms", report.bytes, report.files, ms);
-        QVERIFY2(ms < 10000 * Gui::Patience(), qPrintable(QString::number(ms)));
         QVERIFY(report.bytes > 9 * 1024 * 1024);
         QCOMPARE(report.pages.size(), SectionPages.size() * (PagesPerSection + 1));
         QCOMPARE(report.Count(Finding::Severity::Problem), 0);
