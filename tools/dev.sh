@@ -86,15 +86,27 @@ run)
 test)
     install_missing
     build_all
+    cd "$here"
+    cmake --preset sanitize >/dev/null
+    # The suites mostly wait on the engine and the displays: the sanitizer
+    # build takes the processor they leave, below them in priority.
+    sanitize_log=$(mktemp)
+    setsid nice -n 19 cmake --build --preset sanitize >"$sanitize_log" 2>&1 &
+    sanitize_build=$!
     # Orca's own check runs by hand (ctest -L orca): Orca itself goes silent now and then.
-    # Two at a time: most suites wait on the engine or a desktop more than they
-    # compute, and each one that needs a display starts its own.
-    ctest --test-dir "$build" --output-on-failure -LE orca -j2
+    # Two at a time: each suite that needs a display starts its own.
+    if ! ctest --test-dir "$build" --output-on-failure -LE orca -j2; then
+        kill -- -"$sanitize_build" 2>/dev/null || true
+        wait "$sanitize_build" 2>/dev/null || true
+        exit 1
+    fi
+    if ! wait "$sanitize_build"; then
+        cat "$sanitize_log"
+        exit 1
+    fi
+    tail -n 1 "$sanitize_log"
     # The same tests again under AddressSanitizer, LeakSanitizer and UBSan, whose
     # options and suppressions come with the preset: any finding fails the run.
-    cd "$here"
-    cmake --preset sanitize
-    cmake --build --preset sanitize
     ctest --preset sanitize
     ;;
 bench)
