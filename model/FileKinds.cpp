@@ -18,6 +18,7 @@ struct Entry
     const char *mediaType = nullptr;
 };
 
+// clang-format off
 const Entry Table[] = {
     {"htm"_L1, Kind::Page}, {"html"_L1, Kind::Page}, {"shtml"_L1, Kind::Page},
     {"shtm"_L1, Kind::Page}, {"xhtml"_L1, Kind::Page}, {"xht"_L1, Kind::Page},
@@ -77,6 +78,7 @@ const Entry Table[] = {
     {"chm"_L1, Kind::Document, "справка Windows"}, {"hlp"_L1, Kind::Document, "справка Windows"},
     {"mht"_L1, Kind::Document, "веб-архив"}, {"mhtml"_L1, Kind::Document, "веб-архив"},
 };
+// clang-format on
 
 QString suffixOf(const QString &fileName)
 {

@@ -9,16 +9,16 @@
 namespace FileKinds {
 
 enum class Kind {
-    Page,      // shown in the view: htm, html, ...
-    Picture,   // shown in the view: png, gif, jpg, svg, ...
-    Text,      // shown in the view as it is: txt, css, js, xml
-    Metafile,  // Windows' pictures the view cannot draw: wmf, emf, wmz, emz
-    Flash,     // swf: nothing plays it any more
-    Video,     // played on the page where the engine knows the format
-    Sound,     // the same
-    Document,  // opens in the desktop's program for it on the user's click
-    Program,   // never started (ProgramFiles)
-    Other,     // opens in the desktop's program for it, if there is one
+    Page,     // shown in the view: htm, html, ...
+    Picture,  // shown in the view: png, gif, jpg, svg, ...
+    Text,     // shown in the view as it is: txt, css, js, xml
+    Metafile, // Windows' pictures the view cannot draw: wmf, emf, wmz, emz
+    Flash,    // swf: nothing plays it any more
+    Video,    // played on the page where the engine knows the format
+    Sound,    // the same
+    Document, // opens in the desktop's program for it on the user's click
+    Program,  // never started (ProgramFiles)
+    Other,    // opens in the desktop's program for it, if there is one
 };
 
 Kind Of(const QString &fileName);

@@ -4,13 +4,13 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
-
 using namespace Qt::StringLiterals;
 
 namespace SymbolFonts {
 
 namespace {
 
+// clang-format off
 // Symbol: the characters at codes 0x20 to 0xFF; 0 where the font has none.
 constexpr char32_t SymbolCodes[224] = {
     0x0020, 0x0021, 0x2200, 0x0023, 0x2203, 0x0025, 0x0026, 0x220B,  // 0x20
@@ -170,6 +170,7 @@ constexpr char32_t WebdingsCodes[224] = {
     0x1F5E7, 0x1F6EA, 0x1F43F, 0x1F426, 0x1F41F, 0x1F415, 0x1F408, 0x1F66C,  // 0xF0
     0x1F66E, 0x1F66D, 0x1F66F, 0x1F5FA, 0x1F30D, 0x1F30F, 0x1F30E, 0x1F54A,  // 0xF8
 };
+// clang-format on
 
 const char32_t *codesOf(Font font)
 {
@@ -234,8 +235,8 @@ Font Named(QStringView family)
 
 Font InStyle(QStringView css)
 {
-    static const QRegularExpression wordSymbol(
-        uR"(mso-symbol-font-family\s*:\s*([^;]+))"_s, QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression wordSymbol(uR"(mso-symbol-font-family\s*:\s*([^;]+))"_s,
+                                               QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression family(uR"((?:^|[;\s])font-family\s*:\s*([^;,]+))"_s,
                                            QRegularExpression::CaseInsensitiveOption);
     const QString style = css.toString();

@@ -120,8 +120,8 @@ void SetCourseFolder(const QByteArray &given, const QByteArray &real)
         next = std::make_shared<Folder>();
         next->given = given.toStdString();
         next->real = real.toStdString();
-        next->descriptor = systemOpenAt(AT_FDCWD, real.constData(),
-                                        O_PATH | O_DIRECTORY | O_CLOEXEC, 0);
+        next->descriptor
+            = systemOpenAt(AT_FDCWD, real.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC, 0);
         if (next->descriptor < 0)
             next.reset();
     }

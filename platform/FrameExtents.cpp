@@ -34,8 +34,9 @@ FrameExtents *FrameExtents::Ask(QWidget *window)
     // sets the state only when it shows the window; the hints let a program
     // set it itself on a window not shown yet.
     if (window->windowState() & Qt::WindowMaximized) {
-        const std::array<xcb_atom_t, 2> maximized{X11::Atom(connection, "_NET_WM_STATE_MAXIMIZED_VERT"),
-                                                  X11::Atom(connection, "_NET_WM_STATE_MAXIMIZED_HORZ")};
+        const std::array<xcb_atom_t, 2> maximized{
+            X11::Atom(connection, "_NET_WM_STATE_MAXIMIZED_VERT"),
+            X11::Atom(connection, "_NET_WM_STATE_MAXIMIZED_HORZ")};
         xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id,
                             X11::Atom(connection, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32,
                             maximized.size(), maximized.data());

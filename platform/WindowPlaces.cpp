@@ -68,7 +68,8 @@ bool WindowPlaces::nativeEventFilter(const QByteArray &eventType, void *message,
     // Once Qt has taken in what the window manager said.
     if (window != XCB_NONE && !pending_.contains(window)) {
         pending_.insert(window);
-        QMetaObject::invokeMethod(this, [this, window] { check(window); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, window] { check(window); }, Qt::QueuedConnection);
     }
     return false;
 }
@@ -108,12 +109,14 @@ void WindowPlaces::check(quint32 id)
     // they are on the screen.
     const qreal ratio = window->devicePixelRatio();
     const QRect known = window->geometry();
-    const auto native = [ratio](int logical) { return int(std::lround(logical * ratio)); };
+    const auto native = [ratio](int logical) {
+        return int(std::lround(logical * ratio));
+    };
     const auto differ = [slack = int(std::ceil(ratio)) - 1](int ours, int real) {
         return std::abs(ours - real) > slack;
     };
-    const bool moved = differ(native(known.x()), origin->dst_x)
-        || differ(native(known.y()), origin->dst_y);
+    const bool moved
+        = differ(native(known.x()), origin->dst_x) || differ(native(known.y()), origin->dst_y);
     // A size Qt has asked for may not have been answered yet, so Qt's size
     // stands, except on a maximized window, whose size is the window
     // manager's alone: a resize asked for meanwhile was refused.

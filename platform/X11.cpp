@@ -23,14 +23,14 @@ QString X11::WindowManagerName()
     if (!connection)
         return {};
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    const auto windowProperty = [connection](xcb_window_t window, xcb_atom_t property,
-                                             xcb_atom_t type) {
-        return Reply<xcb_get_property_reply_t>(xcb_get_property_reply(
-            connection, xcb_get_property(connection, false, window, property, type, 0, 256),
-            nullptr));
-    };
-    const auto check = windowProperty(root, Atom(connection, "_NET_SUPPORTING_WM_CHECK"),
-                                      XCB_ATOM_WINDOW);
+    const auto windowProperty
+        = [connection](xcb_window_t window, xcb_atom_t property, xcb_atom_t type) {
+              return Reply<xcb_get_property_reply_t>(xcb_get_property_reply(
+                  connection, xcb_get_property(connection, false, window, property, type, 0, 256),
+                  nullptr));
+          };
+    const auto check
+        = windowProperty(root, Atom(connection, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
     if (!check || check->format != 32 || xcb_get_property_value_length(check.get()) != 4)
         return {};
     const auto manager = *static_cast<const xcb_window_t *>(xcb_get_property_value(check.get()));

@@ -114,8 +114,7 @@ PageContent ReadPageContent(const QByteArray &bytes)
             if (hidden > 0)
                 continue;
             const QString words = DecodeEntities(runs[run].text);
-            (inHeading ? heading : text)
-                += fontNow() == SymbolFonts::Font::None
+            (inHeading ? heading : text) += fontNow() == SymbolFonts::Font::None
                 ? words
                 : SymbolFonts::Text(fontNow(), words, decoded.encoding);
         }

@@ -20,7 +20,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$here/build"
 
 packages=(
-    cmake ninja-build g++ pkg-config
+    cmake ninja-build g++ pkg-config clang-format
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
     qt6-webengine-dev libqt6webenginecore6-bin qt6-translations-l10n
     libjpeg62-turbo-dev libxcb1-dev libfontconfig-dev

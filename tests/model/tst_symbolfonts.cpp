@@ -45,15 +45,14 @@ private slots:
         QTest::addColumn<QString>("drawn");
 
         // Greek letters and signs of formulas typed in Symbol.
-        QTest::newRow("Symbol, Latin letters") << Font::Symbol << "a b p W D S"_ba << u"windows-1251"_s
-                                               << u"α β π Ω Δ Σ"_s;
+        QTest::newRow("Symbol, Latin letters")
+            << Font::Symbol << "a b p W D S"_ba << u"windows-1251"_s << u"α β π Ω Δ Σ"_s;
         QTest::newRow("Symbol, cp1251 bytes: ≤ ± → ≥ ×")
-            << Font::Symbol << "\xA3 32 \xB1\xAE\xB3\xB4"_ba << u"windows-1251"_s
-            << u"≤ 32 ±→≥×"_s;
+            << Font::Symbol << "\xA3 32 \xB1\xAE\xB3\xB4"_ba << u"windows-1251"_s << u"≤ 32 ±→≥×"_s;
         QTest::newRow("Symbol, KOI8-R bytes")
             << Font::Symbol << "\xA3\xAE"_ba << u"KOI8-R"_s << u"≤→"_s;
-        QTest::newRow("Symbol, digits and signs stay") << Font::Symbol << "2+3=5"_ba
-                                                       << u"windows-1251"_s << u"2+3=5"_s;
+        QTest::newRow("Symbol, digits and signs stay")
+            << Font::Symbol << "2+3=5"_ba << u"windows-1251"_s << u"2+3=5"_s;
         QTest::newRow("Symbol, the minus and the dot operator")
             << Font::Symbol << "a-b\xD7"_ba << u"windows-1251"_s << u"α−β⋅"_s;
         // Word's list bullets and check marks in Wingdings.
@@ -67,16 +66,16 @@ private slots:
             << Font::Wingdings << "\xC3\x98\xC3\xBC"_ba << u"UTF-8"_s << u"⮚✔"_s;
         QTest::newRow("Symbol, private use &#61537;")
             << Font::Symbol << "\xEF\x81\xA1"_ba << u"UTF-8"_s << u"α"_s;
-        QTest::newRow("Wingdings 2 ballot box") << Font::Wingdings2 << "S"_ba << u"windows-1251"_s
-                                                << u"☒"_s;
-        QTest::newRow("Webdings check mark") << Font::Webdings << "a"_ba << u"windows-1251"_s
-                                             << u"✔"_s;
+        QTest::newRow("Wingdings 2 ballot box")
+            << Font::Wingdings2 << "S"_ba << u"windows-1251"_s << u"☒"_s;
+        QTest::newRow("Webdings check mark")
+            << Font::Webdings << "a"_ba << u"windows-1251"_s << u"✔"_s;
         // What the font has nothing at is left as the page wrote it, and so is
         // text that is already what it means.
-        QTest::newRow("Symbol, no sign there") << Font::Symbol << "\x80"_ba << u"windows-1252"_s
-                                               << u"€"_s;
-        QTest::newRow("Symbol, already Greek") << Font::Symbol << "\xCE\xB1\xE2\x86\x92"_ba
-                                               << u"UTF-8"_s << u"α→"_s;
+        QTest::newRow("Symbol, no sign there")
+            << Font::Symbol << "\x80"_ba << u"windows-1252"_s << u"€"_s;
+        QTest::newRow("Symbol, already Greek")
+            << Font::Symbol << "\xCE\xB1\xE2\x86\x92"_ba << u"UTF-8"_s << u"α→"_s;
         QTest::newRow("Cyrillic outside any symbol font")
             << Font::None << "\xD8\xFC"_ba << u"windows-1251"_s << u"Шь"_s;
     }
@@ -97,8 +96,8 @@ private slots:
     // private-use area a desktop font cannot draw.
     void tablesHoldCharactersOnly()
     {
-        for (Font font : {Font::Symbol, Font::Wingdings, Font::Wingdings2, Font::Wingdings3,
-                          Font::Webdings}) {
+        for (Font font :
+             {Font::Symbol, Font::Wingdings, Font::Wingdings2, Font::Wingdings3, Font::Webdings}) {
             for (uint code = 0x20; code <= 0xFF; ++code) {
                 const char32_t ch = SymbolFonts::CharAt(font, code);
                 QVERIFY2(!(ch >= 0xE000 && ch <= 0xF8FF) && ch <= 0x10FFFF,

@@ -763,32 +763,35 @@ private slots:
     // reads, copies, finds and hears is what the author saw.
     void symbolFonts_showTheCharactersTheyDrew()
     {
-        const QByteArray page =
-            "<html><head><meta http-equiv=Content-Type content=\"text/html; charset=windows-1251\">"
-            "<title>symbols</title><style>.sym { font-family: Wingdings }</style></head><body>"
-            "<p id=greek><span style='font-family:Symbol'>a b p W D S</span></p>"
-            "<p id=less><span lang=RU>\xcf\xe0\xec\xff\xf2\xfc </span><span "
-            "style='font-family:Symbol;mso-ascii-font-family:\"Times New Roman\";"
-            "mso-char-type:symbol;mso-symbol-font-family:Symbol'><span "
-            "style='mso-char-type:symbol;mso-symbol-font-family:Symbol'>\xa3</span></span>"
-            " 32 \xc3\xc1</p>"
-            "<p id=bullets><span style='font-family:Wingdings;mso-fareast-font-family:Wingdings'>"
-            "\xd8\xfc\xa7v</span></p>"
-            "<p id=face><font face=\"Symbol\">\xae</font></p>"
-            "<p id=sheet><span class=sym>\xfc</span></p>"
-            "<p id=private><span style='font-family:Symbol'>&#61537;</span></p>"
-            "<p id=plain>\xd8\xfc</p>"
-            "<p id=later></p><script>setTimeout(function () {"
-            " document.getElementById('later').innerHTML ="
-            " \"<font face=Wingdings>\xe8</font>\"; }, 0);</script>"
-            "</body></html>";
+        const QByteArray page
+            = "<html><head><meta http-equiv=Content-Type content=\"text/html; "
+              "charset=windows-1251\">"
+              "<title>symbols</title><style>.sym { font-family: Wingdings }</style></head><body>"
+              "<p id=greek><span style='font-family:Symbol'>a b p W D S</span></p>"
+              "<p id=less><span lang=RU>\xcf\xe0\xec\xff\xf2\xfc </span><span "
+              "style='font-family:Symbol;mso-ascii-font-family:\"Times New Roman\";"
+              "mso-char-type:symbol;mso-symbol-font-family:Symbol'><span "
+              "style='mso-char-type:symbol;mso-symbol-font-family:Symbol'>\xa3</span></span>"
+              " 32 \xc3\xc1</p>"
+              "<p id=bullets><span style='font-family:Wingdings;mso-fareast-font-family:Wingdings'>"
+              "\xd8\xfc\xa7v</span></p>"
+              "<p id=face><font face=\"Symbol\">\xae</font></p>"
+              "<p id=sheet><span class=sym>\xfc</span></p>"
+              "<p id=private><span style='font-family:Symbol'>&#61537;</span></p>"
+              "<p id=plain>\xd8\xfc</p>"
+              "<p id=later></p><script>setTimeout(function () {"
+              " document.getElementById('later').innerHTML ="
+              " \"<font face=Wingdings>\xe8</font>\"; }, 0);</script>"
+              "</body></html>";
         QVERIFY(course_.writeBytes(u"HTM/4.htm"_s, page));
         QVERIFY(MainWindow::ClickEntryAndWait(AnotEntry));
         QVERIFY(MainWindow::ClickEntryAndWait(ProbeEntry));
         const QString read = uR"(['greek', 'less', 'bullets', 'face', 'sheet', 'private', 'plain',
                                   'later'].map(id => document.getElementById(id).innerText).join('|'))"_s;
-        QTRY_COMPARE_WITH_TIMEOUT(runScript(read).toString(),
-                                  u"α β π Ω Δ Σ|Память ≤ 32 ГБ|⮚✔▪❖|→|✔|α|Шь|🡺"_s, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            runScript(read).toString(),
+            u"α β π Ω Δ Σ|Память ≤ 32 ГБ|⮚✔▪❖|→|✔|α|Шь|🡺"_s,
+            10000);
         // Find in page meets the characters, not the letters they were typed as.
         QSignalSpy found(View()->page(), &QWebEnginePage::findTextFinished);
         View()->page()->findText(u"≤ 32"_s);
@@ -800,14 +803,13 @@ private slots:
     // there; a page that has a standard way beside them keeps taking it.
     void explorerScripts_workAsTheyDidThere_data()
     {
-        QTest::addColumn<QString>("file");   // HTM/ie.js, when the row has one
+        QTest::addColumn<QString>("file"); // HTM/ie.js, when the row has one
         QTest::addColumn<QString>("body");
         QTest::addColumn<QString>("script");
         QTest::addColumn<QString>("result");
 
-        QTest::newRow("attachEvent and window.event")
-            << QString() << QString()
-            << uR"(var hits = [];
+        QTest::newRow("attachEvent and window.event") << QString() << QString()
+                                                      << uR"(var hits = [];
                    document.attachEvent('onclick', function (e) {
                        hits.push(window.event.srcElement.tagName, this === window); });
                    function counted() { hits.push('again'); }
@@ -816,8 +818,7 @@ private slots:
                    document.body.click();
                    document.body.detachEvent('onclick', counted);
                    document.body.click();
-                   report(hits.join());)"_s
-            << u"again,BODY,true,BODY,true"_s;
+                   report(hits.join());)"_s << u"again,BODY,true,BODY,true"_s;
         QTest::newRow("menu behind if (document.all)")
             << QString() << u"<div id=menu style='color: rgb(0, 0, 255)'>Меню</div>"_s
             << uR"(if (document.all) {
@@ -829,25 +830,20 @@ private slots:
             << u"true,true,rgb(0, 0, 255)"_s;
         QTest::newRow("a script file written for IE")
             << u"document.attachEvent('onclick', function () { document.title = 'result:clicked'; });"_s
-            << u"<script src=\"ie.js\"></script>"_s << u"document.body.click();"_s
-            << u"clicked"_s;
+            << u"<script src=\"ie.js\"></script>"_s << u"document.body.click();"_s << u"clicked"_s;
         // What IE had and this engine has not is said once, not left silent.
-        QTest::newRow("an IE feature still missing")
-            << QString() << QString()
-            << uR"(if (document.all) {
+        QTest::newRow("an IE feature still missing") << QString() << QString()
+                                                     << uR"(if (document.all) {
                        setTimeout(() => report(Array.from(document.getElementsByTagName('div'))
                            .filter(d => d.hasAttribute('data-talverin-note')).length), 500);
                        document.body.filters.alpha.opacity = 50;
-                   })"_s
-            << u"1"_s;
+                   })"_s << u"1"_s;
         QTest::newRow("a standards branch stays standard")
-            << QString() << QString()
-            << uR"(if (document.all) report('ie');
+            << QString() << QString() << uR"(if (document.all) report('ie');
                    else if (document.getElementById) report('standards:' + typeof document.attachEvent);)"_s
             << u"standards:undefined"_s;
         QTest::newRow("favourites asked for quietly")
-            << QString() << QString()
-            << uR"(if (window.sidebar) report('other');
+            << QString() << QString() << uR"(if (window.sidebar) report('other');
                    else if (window.external) { window.external.AddFavorite(location.href, 'Курс');
                                                report('quiet'); })"_s
             << u"quiet"_s;
