@@ -18,10 +18,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
 #include <QUrl>
@@ -83,6 +79,50 @@ constexpr int LargestShown = 3;
 // What a page refers to, by what the engine does with it.
 enum class RefKind { Link, Frame, Refresh, Picture, Style, Script, Embed };
 
+// The addresses tags name, and what the engine does with each. A tag's
+// address with a condition of its own (an image button, a style sheet, a
+// script, an object's data, an embed outside one) is read where the tag is.
+struct AddressRule
+{
+    QStringView tag;
+    QStringView attribute;
+    RefKind kind;
+};
+
+constexpr AddressRule AddressRules[] = {
+    {u"a", u"href", RefKind::Link},
+    {u"area", u"href", RefKind::Link},
+    {u"img", u"src", RefKind::Picture},
+    {u"img", u"lowsrc", RefKind::Picture},
+    {u"frame", u"src", RefKind::Frame},
+    {u"iframe", u"src", RefKind::Frame},
+    {u"body", u"background", RefKind::Picture},
+    {u"table", u"background", RefKind::Picture},
+    {u"tr", u"background", RefKind::Picture},
+    {u"td", u"background", RefKind::Picture},
+    {u"th", u"background", RefKind::Picture},
+};
+
+// What only Internet Explorer or a plug-in of its time played or showed: a
+// problem wherever it is, named by the attribute given ("%1" in the text).
+struct UnshownRule
+{
+    QStringView tag;
+    QStringView attribute;
+    bool onlyWithAttribute; // the tag alone shows fine
+    QStringView kind;
+    QStringView text;
+};
+
+constexpr UnshownRule UnshownRules[] = {
+    {u"img", u"dynsrc", true, u"media",
+     u"видео в картинке «%1» (dynsrc) не воспроизведётся: так умел только Internet Explorer"},
+    {u"applet", u"code", false, u"applet", u"апплет Java не покажется"},
+    {u"bgsound", u"src", false, u"bgsound",
+     u"фоновый звук «%1» (bgsound) не прозвучит: так умел только Internet Explorer; на "
+     u"странице будет заметка со ссылкой на файл"},
+};
+
 struct Ref
 {
     RefKind kind = RefKind::Link;
@@ -118,7 +158,6 @@ QList<std::pair<QString, int>> styleAddresses(const QString &css, int firstLine)
     return found;
 }
 
-
 QString joined(const QString &a, const QString &b)
 {
     return a.isEmpty() ? b : a + u'/' + b;
@@ -128,21 +167,6 @@ QString parentOf(const QString &relative)
 {
     const qsizetype slash = relative.lastIndexOf(u'/');
     return slash < 0 ? QString() : relative.left(slash);
-}
-
-QString severityName(Severity severity)
-{
-    switch (severity) {
-    case Severity::Info:
-        return u"info"_s;
-    case Severity::Notice:
-        return u"notice"_s;
-    case Severity::Problem:
-        return u"problem"_s;
-    case Severity::Fatal:
-        break;
-    }
-    return u"fatal"_s;
 }
 
 class Checker
@@ -437,32 +461,31 @@ void Checker::checkPage(PageReport &page)
                              {}});
         }
 
-        if (name == "a"_L1 || name == "area"_L1) {
-            const QString href = tag.Value(u"href");
-            if (href.startsWith(u"javascript:"_s, Qt::CaseInsensitive)) {
+        for (const AddressRule &rule : AddressRules) {
+            if (name != rule.tag || !tag.Has(rule.attribute))
+                continue;
+            const QString address = tag.Value(rule.attribute);
+            if (rule.kind == RefKind::Link
+                && address.startsWith(u"javascript:"_s, Qt::CaseInsensitive)) {
                 scripts_.append({ScriptSource::Kind::Handler,
-                                 QUrl::fromPercentEncoding(href.mid(11).toUtf8()),
+                                 QUrl::fromPercentEncoding(address.mid(11).toUtf8()),
                                  tag.line,
                                  {}});
-            } else if (tag.Has(u"href")) {
-                checkRef(page, {RefKind::Link, href, tag.line});
+                continue;
             }
-        } else if (name == "img"_L1) {
-            if (tag.Has(u"src"))
-                checkRef(page, {RefKind::Picture, tag.Value(u"src"), tag.line});
-            if (tag.Has(u"lowsrc"))
-                checkRef(page, {RefKind::Picture, tag.Value(u"lowsrc"), tag.line});
-            if (tag.Has(u"dynsrc"))
-                problem(u"media"_s, tag.Value(u"dynsrc"),
-                        u"видео в картинке «%1» (dynsrc) не воспроизведётся: так умел только "
-                        u"Internet Explorer"_s.arg(tag.Value(u"dynsrc")));
-        } else if (name == "input"_L1
-                   && tag.Value(u"type").compare(u"image"_s, Qt::CaseInsensitive) == 0
-                   && tag.Has(u"src")) {
+            checkRef(page, {rule.kind, address, tag.line});
+        }
+        for (const UnshownRule &rule : UnshownRules) {
+            if (name != rule.tag || (rule.onlyWithAttribute && !tag.Has(rule.attribute)))
+                continue;
+            const QString target = tag.Value(rule.attribute);
+            const QString text = rule.text.toString();
+            problem(rule.kind.toString(), target, text.contains(u"%1"_s) ? text.arg(target) : text);
+        }
+
+        if (name == "input"_L1 && tag.Value(u"type").compare(u"image"_s, Qt::CaseInsensitive) == 0
+            && tag.Has(u"src")) {
             checkRef(page, {RefKind::Picture, tag.Value(u"src"), tag.line});
-        } else if (name == "frame"_L1 || name == "iframe"_L1) {
-            if (tag.Has(u"src"))
-                checkRef(page, {RefKind::Frame, tag.Value(u"src"), tag.line});
         } else if (name == "meta"_L1) {
             if (tag.Value(u"http-equiv").compare(u"refresh"_s, Qt::CaseInsensitive) == 0) {
                 static const QRegularExpression url(uR"(url\s*=\s*['"]?([^'"]*))"_s,
@@ -526,21 +549,11 @@ void Checker::checkPage(PageReport &page)
         } else if (name == "embed"_L1) {
             if (!inActiveX && tag.Has(u"src"))
                 checkRef(page, {RefKind::Embed, tag.Value(u"src"), tag.line});
-        } else if (name == "applet"_L1) {
-            problem(u"applet"_s, tag.Value(u"code"), u"апплет Java не покажется"_s);
-        } else if (name == "bgsound"_L1) {
-            problem(u"bgsound"_s, tag.Value(u"src"),
-                    u"фоновый звук «%1» (bgsound) не прозвучит: так умел только Internet "
-                    u"Explorer; на странице будет заметка со ссылкой на файл"_s.arg(
-                        tag.Value(u"src")));
         }
         if (name == "style"_L1)
             checkStyle(page, tag.content, tag.contentLine, {});
         if (tag.Has(u"style"))
             checkStyle(page, tag.Value(u"style"), tag.line, {});
-        static const QStringList withBackground{u"body"_s, u"table"_s, u"td"_s, u"th"_s, u"tr"_s};
-        if (tag.Has(u"background") && withBackground.contains(name))
-            checkRef(page, {RefKind::Picture, tag.Value(u"background"), tag.line});
     }
 
     checkVml(page, text.text);
@@ -553,13 +566,16 @@ void Checker::checkPage(PageReport &page)
     // Scripts: once per kind and page, at its first place.
     const QList<ScriptHit> hits = ScanScripts(scripts_);
     const bool standardPath = HasStandardPath(scripts_);
-    const auto explorerAlone = std::find_if(scripts_.cbegin(), scripts_.cend(),
-                                            [](const ScriptSource &source) {
-                                                return ExplorerScripts::WrittenForExplorerAlone(
-                                                    source.text);
-                                            });
+    const auto explorerAlone
+        = std::find_if(scripts_.cbegin(), scripts_.cend(), [](const ScriptSource &source) {
+              return ExplorerScripts::WrittenForExplorerAlone(source.text);
+          });
     if (explorerAlone != scripts_.cend()) {
-        Finding finding{Severity::Notice, u"ie-script"_s, explorerAlone->firstLine, {}, {},
+        Finding finding{Severity::Notice,
+                        u"ie-script"_s,
+                        explorerAlone->firstLine,
+                        {},
+                        {},
                         u"сценарий написан только для Internet Explorer (attachEvent, "
                         u"document.all): программа выполнит его так, как Internet Explorer"_s};
         finding.where = explorerAlone->file;
@@ -889,7 +905,11 @@ void Checker::checkStyle(PageReport &page, const QString &css, int firstLine, co
 {
     for (const auto &[address, line] : styleAddresses(css, firstLine)) {
         if (address.contains(u'\\')) {
-            Finding finding{Severity::Notice, u"style-backslash"_s, line, address, {},
+            Finding finding{Severity::Notice,
+                            u"style-backslash"_s,
+                            line,
+                            address,
+                            {},
                             u"адрес «%1» в стилях записан с обратной косой чертой, как в "
                             u"Windows: программа прочтёт её как «/»"_s.arg(address)};
             finding.where = where;
@@ -951,174 +971,9 @@ void Checker::measure(CourseReport &report) const
     report.largestPictures = largest(pictures);
 }
 
-QString lineText(const Finding &finding)
-{
-    static const QHash<Severity, QString> marks{{Severity::Info, u"  · "_s},
-                                                {Severity::Notice, u"  ! "_s},
-                                                {Severity::Problem, u"  ✗ "_s},
-                                                {Severity::Fatal, u"  ✗ "_s}};
-    QString line = marks.value(finding.severity);
-    if (!finding.where.isEmpty())
-        line += u"%1, строка %2: "_s.arg(finding.where).arg(finding.line);
-    else if (finding.line > 0)
-        line += u"строка %1: "_s.arg(finding.line);
-    line += finding.text;
-    if (finding.repeats > 0)
-        line += u" (всего мест: %1)"_s.arg(finding.repeats + 1);
-    return line + u'\n';
-}
-
-QString sizeList(const QList<SizeEntry> &entries)
-{
-    QStringList parts;
-    for (const SizeEntry &entry : entries)
-        parts.append(u"%1 (%2)"_s.arg(entry.path, SizeText(entry.bytes)));
-    return parts.join(u", "_s);
-}
-
-QJsonObject findingJson(const Finding &finding)
-{
-    QJsonObject object{{u"severity"_s, severityName(finding.severity)},
-                       {u"kind"_s, finding.kind},
-                       {u"text"_s, finding.text}};
-    if (finding.line > 0)
-        object.insert(u"line"_s, finding.line);
-    if (!finding.target.isEmpty())
-        object.insert(u"target"_s, finding.target);
-    if (!finding.file.isEmpty())
-        object.insert(u"file"_s, finding.file);
-    if (!finding.where.isEmpty())
-        object.insert(u"in"_s, finding.where);
-    if (finding.repeats > 0)
-        object.insert(u"places"_s, finding.repeats + 1);
-    return object;
-}
-
-QJsonArray sizesJson(const QList<SizeEntry> &entries)
-{
-    QJsonArray array;
-    for (const SizeEntry &entry : entries)
-        array.append(QJsonObject{{u"path"_s, entry.path}, {u"bytes"_s, entry.bytes}});
-    return array;
-}
-
 } // namespace
-
-int CourseReport::Count(Finding::Severity severity) const
-{
-    int count = 0;
-    for (const Finding &finding : course)
-        count += finding.severity == severity;
-    for (const PageReport &page : pages) {
-        for (const Finding &finding : page.findings)
-            count += finding.severity == severity;
-    }
-    return count;
-}
-
-int CourseReport::Status() const
-{
-    if (Count(Severity::Fatal) > 0)
-        return 2;
-    return Count(Severity::Problem) > 0 ? 1 : 0;
-}
 
 CourseReport CheckCourse(const QString &folder)
 {
     return Checker(folder).Run();
-}
-
-QString SizeText(qint64 bytes)
-{
-    const QLocale russian(QLocale::Russian, QLocale::Russia);
-    if (bytes < 1024)
-        return u"%1 байт"_s.arg(bytes);
-    if (bytes < 1024 * 1024)
-        return u"%1 КБ"_s.arg(russian.toString(bytes / 1024.0, 'f', 1));
-    return u"%1 МБ"_s.arg(russian.toString(bytes / (1024.0 * 1024.0), 'f', 1));
-}
-
-QString ReportText(const CourseReport &report)
-{
-    QString text = u"Проверка курса в папке %1\n"_s.arg(report.folder);
-    for (const Finding &finding : report.course)
-        text += lineText(finding);
-    for (const PageReport &page : report.pages) {
-        text += u'\n';
-        const QString name = page.sections.isEmpty() ? u"Страница по ссылке"_s : page.sections;
-        text += u"%1 — %2"_s.arg(name, page.found.isEmpty() ? page.path : page.found);
-        if (page.bytes > 0)
-            text += u" (%1)"_s.arg(SizeText(page.bytes));
-        text += u'\n';
-        for (const Finding &finding : page.findings)
-            text += lineText(finding);
-    }
-
-    const int status = report.Status();
-    text += u"\nИтого\n"_s;
-    if (status != 2) {
-        const int linked
-            = int(std::count_if(report.pages.begin(), report.pages.end(),
-                                [](const PageReport &p) { return p.sections.isEmpty(); }));
-        text += u"  · страниц разделов: %1, страниц по ссылкам: %2\n"_s
-                    .arg(report.pages.size() - linked)
-                    .arg(linked);
-        text += u"  · размер курса: %1, файлов: %2\n"_s.arg(SizeText(report.bytes))
-                    .arg(report.files);
-        if (!report.largestPages.isEmpty())
-            text += u"  · самые большие страницы: %1\n"_s.arg(sizeList(report.largestPages));
-        if (!report.largestPictures.isEmpty())
-            text += u"  · самые большие картинки: %1\n"_s.arg(sizeList(report.largestPictures));
-        text += u"  · поиск по курсу знает страниц: %1, разных слов: %2\n"_s.arg(report.searchPages)
-                    .arg(report.searchWords);
-        text += u"  · не покажется или уведёт из курса: %1; замечаний: %2\n"_s
-                    .arg(report.Count(Severity::Problem))
-                    .arg(report.Count(Severity::Notice));
-    }
-    if (status == 2)
-        text += u"Курс не прочитан.\n"_s;
-    else if (status == 1)
-        text += u"Есть то, что не покажется или уведёт из курса: смотрите строки с ✗.\n"_s;
-    else if (report.Count(Severity::Notice) > 0)
-        text += u"Курс покажется как задуман; есть замечания, отмеченные «!».\n"_s;
-    else
-        text += u"Курс в порядке: всё покажется как задумано.\n"_s;
-    return text;
-}
-
-QByteArray ReportJson(const CourseReport &report)
-{
-    QJsonArray course;
-    for (const Finding &finding : report.course)
-        course.append(findingJson(finding));
-    QJsonArray pages;
-    for (const PageReport &page : report.pages) {
-        QJsonArray findings;
-        for (const Finding &finding : page.findings)
-            findings.append(findingJson(finding));
-        QJsonObject object{
-            {u"path"_s, page.path}, {u"bytes"_s, page.bytes}, {u"findings"_s, findings}};
-        if (!page.sections.isEmpty())
-            object.insert(u"sections"_s, page.sections);
-        if (!page.found.isEmpty())
-            object.insert(u"found"_s, page.found);
-        pages.append(object);
-    }
-    const QJsonObject root{
-        {u"folder"_s, report.folder},
-        {u"status"_s, report.Status()},
-        {u"course"_s, course},
-        {u"pages"_s, pages},
-        {u"size"_s,
-         QJsonObject{{u"bytes"_s, report.bytes},
-                     {u"files"_s, report.files},
-                     {u"largestPages"_s, sizesJson(report.largestPages)},
-                     {u"largestPictures"_s, sizesJson(report.largestPictures)}}},
-        {u"search"_s,
-         QJsonObject{{u"pages"_s, report.searchPages}, {u"words"_s, report.searchWords}}},
-        {u"counts"_s,
-         QJsonObject{{u"problems"_s, report.Count(Severity::Problem)},
-                     {u"notices"_s, report.Count(Severity::Notice)}}},
-    };
-    return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }

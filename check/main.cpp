@@ -4,6 +4,7 @@
 #include "CourseCheck.h"
 #include "DesktopEntry.h"
 #include "PageLoad.h"
+#include "Reports.h"
 #include "WindowsNames.h"
 
 #include <QApplication>

@@ -1,6 +1,7 @@
 #include "CourseCheck.h"
 #include "DesktopEntry.h"
 #include "HtmlScanner.h"
+#include "Reports.h"
 
 #include <QDir>
 #include <QFile>
@@ -702,9 +703,8 @@ private slots:
         QTest::addColumn<QString>("out");
         QTest::addColumn<QString>("err");
         const QString named = u"\"$(printf '\\212\\343\\340\\341')\""_s;
-        QTest::newRow("named in its bytes")
-            << u"exec \"$0\" --no-load "_s + named << 0
-            << u"Проверка курса в папке Курс\n"_s << QString();
+        QTest::newRow("named in its bytes") << u"exec \"$0\" --no-load "_s + named << 0
+                                            << u"Проверка курса в папке Курс\n"_s << QString();
         QTest::newRow("started in it, no folder named")
             << u"cd "_s + named + u" && exec \"$0\" --no-load"_s << 0
             << u"Проверка курса в папке %1/Курс\n"_s << QString();
