@@ -365,7 +365,8 @@ private slots:
             ::unlink(link.constData());
             ::unlink(plain.constData());
         });
-        QVERIFY(course_.writePage(MainWindow::BadPage, probePage(uR"(
+        QVERIFY(course_.writePage(MainWindow::BadPage,
+                                  probePage(uR"(
             var plain = 0, outside = 0, left = 800;
             function next() {
                 if (!left--) { report(outside + ':' + (plain > 0)); return; }
@@ -379,7 +380,8 @@ private slots:
                 x.onerror = next;
                 x.send();
             }
-            next();)"_s, QString())));
+            next();)"_s,
+                                            QString())));
         MainWindow::ClickEntry(BadEntry);
         QTRY_VERIFY_WITH_TIMEOUT(View()->title().startsWith(u"result:"_s), 120000);
         QCOMPARE(View()->title(), u"result:0:true"_s);
@@ -639,8 +641,9 @@ private slots:
                         e.preventDefault(); e.stopImmediatePropagation(); }, true);
                 text.focus(); report('ready');)"_s,
                       uR"(<p id="target" style="font-size: 40px">Текст страницы</p>)"_s)));
-        MainWindow::ClickEntry(BadEntry);
-        QTRY_COMPARE_WITH_TIMEOUT(View()->title(), u"result:ready"_s, 15000);
+        // Its title comes before its end, which must not pass for the next page's.
+        QVERIFY(MainWindow::ClickEntryAndWait(BadEntry));
+        QCOMPARE(View()->title(), u"result:ready"_s);
         QVERIFY(Gui::activate(Form1));
         QWidget *page = View()->focusProxy() ? View()->focusProxy() : View();
         page->setFocus();
@@ -662,8 +665,9 @@ private slots:
                     e.preventDefault(); e.returnValue = 'stay'; return 'stay'; });
                 report('ready');)"_s,
                       uR"(<p id="target" style="font-size: 40px">Текст страницы</p>)"_s)));
-        MainWindow::ClickEntry(BadEntry);
-        QTRY_COMPARE_WITH_TIMEOUT(View()->title(), u"result:ready"_s, 15000);
+        // Its title comes before its end, which must not pass for the next page's.
+        QVERIFY(MainWindow::ClickEntryAndWait(BadEntry));
+        QCOMPARE(View()->title(), u"result:ready"_s);
         // The engine asks only once the user has done something in the page.
         QWidget *page = View()->focusProxy() ? View()->focusProxy() : View();
         QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(20, 20));

@@ -191,10 +191,10 @@ QString jsString(const QString &text)
 
 QWebEngineScript Script()
 {
-    static const QString source =
-        Source.arg(jsString(QString::fromLatin1(ModalPageHandler::Scheme())),
-                   jsString(ExplorerScripts::OwnWaysPattern()),
-                   jsString(ExplorerScripts::StandardWaysPattern()));
+    static const QString source
+        = Source.arg(jsString(QString::fromLatin1(ModalPageHandler::Scheme())),
+                     jsString(ExplorerScripts::OwnWaysPattern()),
+                     jsString(ExplorerScripts::StandardWaysPattern()));
     return PageScript(u"talverin-ie-compatibility"_s, QWebEngineScript::DocumentCreation,
                       QWebEngineScript::MainWorld, source);
 }

@@ -89,7 +89,7 @@ private:
     QPointer<QDialog> dialog_;
     bool retired_ = false;
     bool heldBack_ = false;
-    bool modalPage_ = false; // dialog_ is a page's showModalDialog, open beside the engine
+    bool modalPage_ = false;        // dialog_ is a page's showModalDialog, open beside the engine
     bool leavingForChosen_ = false; // until the chosen page's loading starts
     bool loading_ = false;
     bool leftAsItLoaded_ = false; // a refused address asked for while the page loaded

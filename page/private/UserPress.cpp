@@ -236,7 +236,7 @@ QWebEngineScript Script()
 QString Finding()
 {
     // Taken once: a later navigation of the same press is judged by what
-    // PageBoundary keeps, and a press never lends its finding to the next.
+    // ClickGate keeps, and a press never lends its finding to the next.
     return uR"JS((function () {
     var finding = window.__talverinPress;
     if (!finding || !finding.done || Date.now() - finding.at > 1500) return null;

@@ -39,8 +39,7 @@ bool ModalPageHandler::IsRegistered()
 ModalPageHandler::ModalPageHandler(QWebEngineView *view, QObject *parent)
     : QWebEngineUrlSchemeHandler(parent)
     , view_(view)
-{
-}
+{}
 
 void ModalPageHandler::requestStarted(QWebEngineUrlRequestJob *job)
 {

@@ -16,14 +16,14 @@ namespace {
 
 // The encodings Russian courses were saved in, by the names the engine gives
 // them in document.characterSet; a page in any other takes windows-1252's.
-const char *const Encodings[] = {"windows-1251", "KOI8-R",     "KOI8-U",         "IBM866",
+const char *const Encodings[] = {"windows-1251", "KOI8-R",       "KOI8-U",        "IBM866",
                                  "ISO-8859-5",   "windows-1252", "x-mac-cyrillic"};
 
 QByteArray tables()
 {
     using SymbolFonts::Font;
     const std::pair<const char *, Font> fonts[] = {
-        {"symbol", Font::Symbol},         {"wingdings", Font::Wingdings},
+        {"symbol", Font::Symbol},          {"wingdings", Font::Wingdings},
         {"wingdings 2", Font::Wingdings2}, {"wingdings 3", Font::Wingdings3},
         {"webdings", Font::Webdings},
     };

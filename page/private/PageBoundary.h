@@ -1,21 +1,17 @@
 #pragma once
 
+#include "RequestPolicy.h"
+
 #include <QByteArray>
-#include <QElapsedTimer>
-#include <QList>
-#include <QMutex>
+#include <QObject>
 #include <QSet>
 #include <QString>
 #include <QUrl>
 #include <QWebEnginePage>
-#include <QWebEngineUrlRequestInterceptor>
 
+class ClickGate;
+class DesktopOpener;
 class ModalPageHandler;
-
-#include <memory>
-#include <utility>
-
-class CourseNames;
 class QWebEngineProfile;
 class QWebEngineView;
 
@@ -62,7 +58,11 @@ class QWebEngineView;
 //   a page that starts a download as it loads, opens nothing and is refused
 //   without a box. Programs, scripts and desktop shortcuts in the course are
 //   never started.
-class PageBoundary final : public QWebEngineUrlRequestInterceptor
+//
+// RequestPolicy judges what a page reads, ClickGate whether the user clicked
+// what a page goes to, DesktopOpener hands that to the desktop; this class
+// sets them up and says which one an address goes to.
+class PageBoundary final : public QObject
 {
     Q_OBJECT
 
@@ -81,29 +81,16 @@ public:
 
     // Sets the course folder from the path of the section page chosen.
     void SetCoursePage(const QString &pagePath);
-    QString CourseFolder() const;
 
-    // Whether a page may read the file url names.
-    bool MayRead(const QUrl &url) const;
+    QString CourseFolder() const { return policy_->CourseFolder(); }
+    bool MayRead(const QUrl &url) const { return policy_->MayRead(url); }
+    QString FindInCourse(const QString &path) const { return policy_->FindInCourse(path); }
+    QUrl CourseFileFor(const QUrl &url) const { return policy_->CourseFileFor(url); }
+    bool ForeignNamesNear(const QUrl &url) const { return policy_->ForeignNamesNear(url); }
+    bool HasPageFolder() const { return policy_->HasPageFolder(); }
 
     // A page's own navigation: true lets it happen in the page area.
     bool AcceptNavigation(const QUrl &url, QWebEnginePage::NavigationType type, bool isMainFrame);
-
-    // The file a local path names inside the course, whatever the case of its
-    // names; path itself when it exists as given, is outside the course or is
-    // nowhere.
-    QString FindInCourse(const QString &path) const;
-    // The course file a page's address means, as Windows or the CD the course
-    // was made for would have found it: a name in another case or encoding,
-    // a short name, a path from the disk's root or a Windows drive's path.
-    // Empty where the course holds no such file.
-    QUrl CourseFileFor(const QUrl &url) const;
-    // Whether a file address names a folder of the course that holds names
-    // in another encoding than UTF-8.
-    bool ForeignNamesNear(const QUrl &url) const;
-
-    // Whether the course folder holds an htm folder in any case of its name.
-    bool HasPageFolder() const;
 
     // A file of the course the view cannot show, offered for saving instead.
     // True when a page offered the same file before since the section was
@@ -114,44 +101,15 @@ public:
     // Tells the user of something a page was refused elsewhere.
     void Refuse(const QString &note) { emit Refused(note); }
 
-    void interceptRequest(QWebEngineUrlRequestInfo &info) override;
-
 signals:
     // A page was refused something the user should know of; the text is Russian.
     void Refused(const QString &note);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
-    // What an address leaves the page area for.
-    enum class Leave { Outside, CourseFile };
-
-    std::shared_ptr<const CourseNames> names() const;
-    void startPress();
-    void askForLink();
-    void leaveOnUserClick(const QUrl &url, Leave kind);
-    void decideWaiting();
-    void open(const QUrl &url);
-    void openFile(const QUrl &url);
-
     QWebEngineView *view_;
+    RequestPolicy *policy_;
+    ClickGate *gate_;
+    DesktopOpener *opener_;
     ModalPageHandler *modalPages_;
-    mutable QMutex folderLock_;                // the engine may ask from a thread of its own
-    QString folder_;                           // canonical; empty until a page is chosen
-    QByteArray realFolder_;                    // the same on the disk's own bytes
-    std::shared_ptr<const CourseNames> names_; // of folder_
-
-    // The user's last press on the page and the link it was on, as the page's
-    // own record of the press says (UserPress).
-    QElapsedTimer pressed_;
-    quint64 press_ = 0;
-    bool asked_ = false;
-    bool linkKnown_ = false;
-    bool linkSeen_ = false; // a link the user could see, the same at the release
-    QUrl link_;
-    QUrl pressPage_; // the page shown at the press
-    QSet<QUrl> offered_;
-    // Addresses to leave for, asked for before the link was known.
-    QList<std::pair<QUrl, Leave>> waiting_;
+    QSet<QUrl> offered_; // since the section was chosen
 };

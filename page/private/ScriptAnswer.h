@@ -12,7 +12,7 @@
 // receiver may be half destroyed, with only a base of it left (a CoursePage is
 // a bare QWebEnginePage there, a dialog deleting its page a bare QWidget).
 // qobject_cast sees that; a QPointer of the derived type would not.
-template <typename Receiver, typename Handler>
+template<typename Receiver, typename Handler>
 auto ScriptAnswer(Receiver *receiver, Handler handler)
 {
     return [guard = QPointer<QObject>(receiver),
