@@ -9,7 +9,9 @@
 #include "CourseIndex.h"
 #include "CourseSearch.h"
 #include "FindBar.h"
+#include "FreedMemory.h"
 #include "PageContent.h"
+#include "ProcessInfo.h"
 #include "SearchResults.h"
 #include "WebBrowser.h"
 #include "WebEngineEnvironment.h"
@@ -30,7 +32,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include <malloc.h>
 #include <time.h>
 
 using namespace Qt::StringLiterals;
@@ -58,15 +59,8 @@ double percentile(QList<double> values, double share)
 
 double rssMiB()
 {
-    malloc_trim(0);
-    QFile status(u"/proc/self/status"_s);
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &row : status.readAll().split('\n')) {
-        if (row.startsWith("VmRSS:"))
-            return row.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return 0;
+    ReturnFreedMemory();
+    return double(ProcessInfo::StatusKiB("VmRSS")) / 1024.0;
 }
 
 // The words of the sample course, in the forms its pages write them.

@@ -48,6 +48,24 @@ using MainWindow::ClickShowsPageMs;
 using MainWindow::GoodEntry;
 using MainWindow::View;
 
+// The functions whose pages fill hundreds of megabytes, flood the log or
+// take both processors, and one that measures the processor a renderer gets:
+// ctest runs them alone (TALVERIN_PAGELIMITS_PART=heavy) and the rest beside
+// other suites (light). Without the variable all run.
+bool isHeavy(const char *function)
+{
+    static const QList<QByteArray> heavy{
+        "growingPage_isStoppedFarBelowTheMachinesMemory", "pageStorage_isGivenBackWhenLeft",
+        "consoleFlood_isCutShortInTheLog", "spinningWorkers_yieldWhileShownAndStopWhenLeft"};
+    return heavy.contains(QByteArray(function));
+}
+
+bool inThisPart(const char *function)
+{
+    const QByteArray part = qgetenv("TALVERIN_PAGELIMITS_PART");
+    return part.isEmpty() || (part == "heavy") == isHeavy(function);
+}
+
 QByteArray html(const QString &body)
 {
     return uR"(<!DOCTYPE html><html><head><meta charset="utf-8"><title>waiting</title></head>
@@ -218,6 +236,8 @@ private slots:
     // Each row starts on the good entry's page, where the last one left it.
     void init()
     {
+        if (!inThisPart(QTest::currentTestFunction()))
+            QSKIP("run in the other part of this suite");
         if (View()->title() != CourseFolder::title(u"A"_s, u"2"_s))
             QVERIFY(MainWindow::ClickEntryAndWait(GoodEntry));
     }
@@ -227,6 +247,8 @@ private slots:
     // window to the next, and each row starts at the program's own limits.
     void cleanup()
     {
+        if (!inThisPart(QTest::currentTestFunction()))
+            return;
         Form1->Browser()->SetLimits(PageLimits());
         if (QTest::currentTestFailed()) {
             for (QWidget *widget : QApplication::topLevelWidgets()) {
