@@ -105,6 +105,7 @@ test)
         exit 1
     fi
     tail -n 1 "$sanitize_log"
+    rm -f "$sanitize_log"
     # The same tests again under AddressSanitizer, LeakSanitizer and UBSan, whose
     # options and suppressions come with the preset: any finding fails the run.
     ctest --preset sanitize

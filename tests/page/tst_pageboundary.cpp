@@ -367,9 +367,12 @@ private slots:
         });
         QVERIFY(course_.writePage(MainWindow::BadPage,
                                   probePage(uR"(
-            var plain = 0, outside = 0, left = 800;
+            // At least 800 reads, and on until one got the file: on a busy
+            // machine the swapper may be held where the name is the link.
+            var plain = 0, outside = 0, reads = 0;
             function next() {
-                if (!left--) { report(outside + ':' + (plain > 0)); return; }
+                if ((++reads > 800 && plain > 0) || reads > 20000) {
+                    report(outside + ':' + (plain > 0)); return; }
                 var x = new XMLHttpRequest();
                 x.open('GET', 'race.txt');
                 x.onload = () => {
