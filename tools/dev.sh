@@ -89,9 +89,13 @@ test)
     cd "$here"
     cmake --preset sanitize >/dev/null
     # The suites mostly wait on the engine and the displays: the sanitizer
-    # build takes the processor they leave, below them in priority.
+    # build takes the processor they leave, below them in priority. A session
+    # of its own can be stopped as one; the kernel schedules each session as a
+    # group, so the group itself is put last, or it would take half the
+    # processor from the suites whatever the compilers' own niceness.
     sanitize_log=$(mktemp)
-    setsid nice -n 19 cmake --build --preset sanitize >"$sanitize_log" 2>&1 &
+    setsid bash -c 'echo 19 >/proc/self/autogroup 2>/dev/null || true
+                    exec nice -n 19 cmake --build --preset sanitize' >"$sanitize_log" 2>&1 &
     sanitize_build=$!
     # Orca's own check runs by hand (ctest -L orca): Orca itself goes silent now and then.
     # Two at a time: each suite that needs a display starts its own.

@@ -254,8 +254,10 @@ private slots:
         QVERIFY(course_.writePage(MainWindow::BadPage, hugePage()));
         MainWindow::ClickEntry(BadEntry);
         QTRY_COMPARE_WITH_TIMEOUT(View()->title(), u"huge"_s, 10000);
-        QVERIFY(Gui::holdsFor([] { return Form1->Browser()->Note() == nullptr; },
-                              Form1->Browser()->Limits().loadingMs + 2000));
+        const bool unstopped = Gui::holdsFor([] { return Form1->Browser()->Note() == nullptr; },
+                                             Form1->Browser()->Limits().loadingMs + 2000);
+        const QLabel *note = Form1->Browser()->Note();
+        QVERIFY2(unstopped, qPrintable(note ? note->text() : QString()));
     }
 
     void windows1251Page_isDecodedByItsMetaTag()

@@ -559,8 +559,10 @@ private slots:
     void pageStorage_isGivenBackWhenLeft_data()
     {
         QTest::addColumn<QString>("script");
+        // 400 MB in the program, and as much again in the renderer's arrays
+        // until they are collected: well inside the memory limit either way.
         QTest::newRow("blobs kept in a global")
-            << u"var kept = []; for (var i = 0; i < 12; i++) { var a = new Uint8Array(50 << 20);"
+            << u"var kept = []; for (var i = 0; i < 8; i++) { var a = new Uint8Array(50 << 20);"
                u" a.fill(i + 1); kept.push(new Blob([a])); }"
                u" setTimeout(function () { document.title = 'made'; }, 500);"_s;
         QTest::newRow("IndexedDB")
@@ -580,7 +582,7 @@ private slots:
         const qint64 before
             = Processes::settledKiB([] { return ProcessInfo::StatusKiB("RssAnon"); });
         MainWindow::ClickEntry(BadEntry);
-        QTRY_COMPARE_WITH_TIMEOUT(View()->title(), u"made"_s, 30000);
+        QTRY_VERIFY2_WITH_TIMEOUT(View()->title() == u"made"_s, qPrintable(noteText()), 30000);
         // The page did keep hundreds of megabytes here.
         const qint64 kept = ProcessInfo::StatusKiB("RssAnon") - before;
         QVERIFY2(kept > 300 * 1024, qPrintable(QString::number(kept)));
