@@ -40,6 +40,11 @@ namespace {
 // How long a refusal stays under the page.
 constexpr int RefusalShownMs = 10000;
 
+// What a page sent on its way as the student left it can reach the program
+// after the chosen page has arrived; an ask this soon after the page before
+// last asked is taken for one of those.
+constexpr int LeftPageAskEchoMs = 1000;
+
 // The search's index is read this long after the main window first shows,
 // once its first page has had the machine to itself.
 constexpr int SearchPrepareDelayMs = 1500;
@@ -448,8 +453,8 @@ void TWebBrowser::refuseDownload(QWebEngineDownloadRequest *download)
     // The request is not asked for its page: one whose page object has gone
     // (a page stopped while its downloads were on their way) has none, and
     // the engine's page() crashes on it. A stopped page's requests find its
-    // note here instead.
-    if (!life_->Page() || Note())
+    // note here instead, and those of a page being left find it going.
+    if (!life_->Page() || Note() || askOfPageLeft())
         return;
     // A file of the course is the user's to open, never a box to answer.
     if (boundary_->MayRead(download->url())) {
@@ -494,9 +499,20 @@ qint64 TWebBrowser::pageTime() const
     return pageClock_.elapsed() - dialogMs_ - (dialogClock_.isValid() ? dialogClock_.elapsed() : 0);
 }
 
+bool TWebBrowser::askOfPageLeft()
+{
+    if (life_->RunsPageLeft()) {
+        leftPageAsked_.start();
+        return true;
+    }
+    return leftPageAsked_.isValid() && leftPageAsked_.elapsed() < LeftPageAskEchoMs;
+}
+
 void TWebBrowser::pageAsked()
 {
-    if (!life_->Page() || Note())
+    // What a page asks as the student leaves it is not held against the page
+    // chosen: that one has not even arrived.
+    if (!life_->Page() || Note() || askOfPageLeft())
         return;
     const qint64 now = pageTime();
     asks_.append(now);

@@ -113,6 +113,7 @@ private:
     void tellRefusal(const QString &text);
     void windowBack();
     void pageAsked();
+    bool askOfPageLeft();
     qint64 pageTime() const;
     void showPageMenu(const QPoint &position);
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -150,4 +151,5 @@ private:
     QElapsedTimer dialogClock_;
     qint64 dialogMs_ = 0;
     QList<qint64> asks_;
+    QElapsedTimer leftPageAsked_; // when the page being left last asked
 };

@@ -214,9 +214,10 @@ void CourseIndex::Add(const CourseFile &file)
         ? page.name + u' ' + content.title
         : content.title;
     const QString text = QString(content.text).remove(QChar(0xad));
-    // Each word once a page: how many pages write it.
-    const QString plain = folded(title + u' ' + content.headings + u' ' + text);
-    QSet<QStringView> pageWords;
+    // Each word once a page: how many pages write it. A page writes a few
+    // hundred words thousands of times, so each is lowercased once.
+    const QString plain = QueryText::Normalised(title + u' ' + content.headings + u' ' + text);
+    QSet<QStringView> written;
     qsizetype start = -1;
     for (qsizetype i = 0; i <= plain.size(); ++i) {
         const bool letter = i < plain.size() && plain[i].isLetterOrNumber();
@@ -224,12 +225,15 @@ void CourseIndex::Add(const CourseFile &file)
             start = i;
         } else if (!letter && start >= 0) {
             if (i - start >= 3)
-                pageWords.insert(QStringView(plain).sliced(start, i - start));
+                written.insert(QStringView(plain).sliced(start, i - start));
             start = -1;
         }
     }
-    for (QStringView word : std::as_const(pageWords))
-        ++words_[word.toString()];
+    QSet<QString> pageWords;
+    for (QStringView word : std::as_const(written))
+        pageWords.insert(word.toString().toLower());
+    for (const QString &word : std::as_const(pageWords))
+        ++words_[word];
 
     try {
         Xapian::Document document;

@@ -38,19 +38,22 @@ int headingLevel(const QString &name)
 
 QString collapsed(const QString &text)
 {
-    QString out;
-    out.reserve(text.size());
+    // Written in place, as the page's whole text passes here.
+    QString out(text.size(), Qt::Uninitialized);
+    QChar *const begin = out.data();
+    QChar *end = begin;
     bool space = false;
     for (QChar c : text) {
         if (c.isSpace()) {
             space = true;
             continue;
         }
-        if (space && !out.isEmpty())
-            out += u' ';
+        if (space && end != begin)
+            *end++ = u' ';
         space = false;
-        out += c;
+        *end++ = c;
     }
+    out.truncate(end - begin);
     return out;
 }
 

@@ -4,16 +4,19 @@ namespace QueryText {
 
 QString Normalised(QStringView text)
 {
-    QString out;
-    out.reserve(text.size());
+    // Written in place: a course's whole text passes here, and appending one
+    // character at a time costs a call each.
+    QString out(text.size(), Qt::Uninitialized);
+    QChar *end = out.data();
     for (QChar c : text) {
         if (c == u'ё')
-            out += u'е';
+            *end++ = u'е';
         else if (c == u'Ё')
-            out += u'Е';
+            *end++ = u'Е';
         else if (c != QChar(0xad))
-            out += c;
+            *end++ = c;
     }
+    out.truncate(end - out.constData());
     return out;
 }
 

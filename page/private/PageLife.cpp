@@ -221,6 +221,12 @@ void PageLife::replacePage()
     }
 }
 
+bool PageLife::RunsPageLeft() const
+{
+    return chosen_ != Chosen::None && !chosenPageArrived_ && page_
+        && !samePage(page_->url(), url_);
+}
+
 void PageLife::load(bool freshPage)
 {
     choosing_ = false;

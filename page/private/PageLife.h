@@ -63,6 +63,11 @@ public:
     // Shows url, the page the student chose; returns at once.
     void Show(const QUrl &url);
 
+    // Whether the page object still runs a page the student left: another
+    // one is chosen and not yet in it. The engine keeps the page before
+    // going, timers and all, until the chosen one arrives.
+    bool RunsPageLeft() const;
+
     // Leaves the page shown now behind with its renderer, whatever it is
     // doing, for a fresh page object that shows nothing until the next Show.
     void Stop();

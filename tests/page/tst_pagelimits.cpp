@@ -458,6 +458,34 @@ private slots:
         QCOMPARE(reported.size(), 0);
     }
 
+    // What a page asks as the student leaves it, before the chosen page has
+    // arrived, is not held against that page: it shows, with no note and no box.
+    void pageAskingAsItIsLeft_isNotHeldAgainstTheChosenOne()
+    {
+        QVERIFY(course_.writePage(
+            MainWindow::BadPage,
+            html(u"<script>window.addEventListener('beforeunload', function () {"
+                 u" setInterval(function () { for (var i = 0; i < 10; i++) {"
+                 u" var a = document.createElement('a'); a.download = 'made.zip';"
+                 u" a.href = 'data:application/zip;base64,UEsDBA==';"
+                 u" document.body.appendChild(a); a.click(); } }, 0); });"
+                 u" document.title = 'asks when left';</script>"_s)));
+        QVERIFY(MainWindow::ClickEntryAndWait(BadEntry));
+        QCOMPARE(View()->title(), u"asks when left"_s);
+        int mostOpen = 0;
+        QTimer watch;
+        watch.setInterval(20);
+        connect(&watch, &QTimer::timeout, this,
+                [&mostOpen] { mostOpen = qMax(mostOpen, openBoxes()); });
+        watch.start();
+
+        QVERIFY(MainWindow::ClickEntryAndWait(GoodEntry));
+        QCOMPARE(View()->title(), CourseFolder::title(u"A"_s, u"2"_s));
+        QVERIFY2(Gui::holdsFor([] { return Form1->Browser()->Note() == nullptr; }),
+                 qPrintable(noteText()));
+        QCOMPARE(mostOpen, 0);
+    }
+
     // A renderer that dies twice in a row behind the test window brings no
     // report over it: the page area says so at once, and the report comes
     // once the main window is back.

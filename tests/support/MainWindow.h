@@ -10,6 +10,8 @@
 #include "support/CurrentDirectory.h"
 #include "support/Gui.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QTest>
 #include <QWebEngineView>
 
@@ -110,7 +112,13 @@ inline bool StillWorking(QString &why, const QString &marker = QStringLiteral("A
     else if (!AnswersKept())
         why = QStringLiteral("the test's answers or tab changed");
     else if (!ClickEntryAndWait(GoodEntry))
-        why = QStringLiteral("a click on the tree loaded nothing");
+        why = QStringLiteral("a click on the tree loaded nothing: the view at %1, entry %2 current, "
+                             "%3, note \"%4\"")
+                  .arg(View()->url().toString())
+                  .arg(Form1->Tree()->indexOfTopLevelItem(Form1->Tree()->currentItem()))
+                  .arg(QApplication::activeModalWidget() ? QStringLiteral("a box open")
+                                                         : QStringLiteral("no box"))
+                  .arg(Form1->Browser()->Note() ? Form1->Browser()->Note()->text() : QString());
     else if (View()->title() != CourseFolder::title(marker, QStringLiteral("2")))
         why = QStringLiteral("the tree showed \"%1\"").arg(View()->title());
     else
