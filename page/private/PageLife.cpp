@@ -223,8 +223,7 @@ void PageLife::replacePage()
 
 bool PageLife::RunsPageLeft() const
 {
-    return chosen_ != Chosen::None && !chosenPageArrived_ && page_
-        && !samePage(page_->url(), url_);
+    return chosen_ != Chosen::None && !chosenPageArrived_ && page_ && !samePage(page_->url(), url_);
 }
 
 void PageLife::load(bool freshPage)

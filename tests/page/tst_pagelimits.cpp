@@ -462,14 +462,14 @@ private slots:
     // arrived, is not held against that page: it shows, with no note and no box.
     void pageAskingAsItIsLeft_isNotHeldAgainstTheChosenOne()
     {
-        QVERIFY(course_.writePage(
-            MainWindow::BadPage,
-            html(u"<script>window.addEventListener('beforeunload', function () {"
-                 u" setInterval(function () { for (var i = 0; i < 10; i++) {"
-                 u" var a = document.createElement('a'); a.download = 'made.zip';"
-                 u" a.href = 'data:application/zip;base64,UEsDBA==';"
-                 u" document.body.appendChild(a); a.click(); } }, 0); });"
-                 u" document.title = 'asks when left';</script>"_s)));
+        QVERIFY(
+            course_.writePage(MainWindow::BadPage,
+                              html(u"<script>window.addEventListener('beforeunload', function () {"
+                                   u" setInterval(function () { for (var i = 0; i < 10; i++) {"
+                                   u" var a = document.createElement('a'); a.download = 'made.zip';"
+                                   u" a.href = 'data:application/zip;base64,UEsDBA==';"
+                                   u" document.body.appendChild(a); a.click(); } }, 0); });"
+                                   u" document.title = 'asks when left';</script>"_s)));
         QVERIFY(MainWindow::ClickEntryAndWait(BadEntry));
         QCOMPARE(View()->title(), u"asks when left"_s);
         int mostOpen = 0;

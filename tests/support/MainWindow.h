@@ -112,10 +112,11 @@ inline bool StillWorking(QString &why, const QString &marker = QStringLiteral("A
     else if (!AnswersKept())
         why = QStringLiteral("the test's answers or tab changed");
     else if (!ClickEntryAndWait(GoodEntry))
-        why = QStringLiteral("a click on the tree loaded nothing: the view at %1, entry %2 current, "
+        why = QStringLiteral("a click on the tree loaded nothing: the view at %1, «%2» chosen, "
                              "%3, note \"%4\"")
-                  .arg(View()->url().toString())
-                  .arg(Form1->Tree()->indexOfTopLevelItem(Form1->Tree()->currentItem()))
+                  .arg(View()->url().toString(),
+                       Form1->Tree()->currentItem() ? Form1->Tree()->currentItem()->text(0)
+                                                    : QString())
                   .arg(QApplication::activeModalWidget() ? QStringLiteral("a box open")
                                                          : QStringLiteral("no box"))
                   .arg(Form1->Browser()->Note() ? Form1->Browser()->Note()->text() : QString());
