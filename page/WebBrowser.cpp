@@ -5,6 +5,7 @@
 #include "FindBar.h"
 #include "ModalPageHandler.h"
 #include "OnScreen.h"
+#include "PageAsks.h"
 #include "PageBoundary.h"
 #include "PageClipboard.h"
 #include "PageKeys.h"
@@ -39,11 +40,6 @@ namespace {
 
 // How long a refusal stays under the page.
 constexpr int RefusalShownMs = 10000;
-
-// What a page sent on its way as the student left it can reach the program
-// after the chosen page has arrived; an ask this soon after the page before
-// last asked is taken for one of those.
-constexpr int LeftPageAskEchoMs = 1000;
 
 // The search's index is read this long after the main window first shows,
 // once its first page has had the machine to itself.
@@ -84,6 +80,7 @@ TWebBrowser::TWebBrowser(QWidget *parent)
     , search_(new CourseSearch(this))
     , searchCourse_(new QAction(u"Поиск по курсу…"_s, this))
     , backToResults_(new QAction(u"Назад к результатам поиска"_s, this))
+    , asks_(std::make_unique<PageAsks>())
 {
     AddWindowsFontNames();
     profile_->setHttpAcceptLanguage(u"ru"_s);
@@ -244,9 +241,7 @@ void TWebBrowser::showPage(const QString &pagePath)
         downloadBox_->close();
     heldRefusal_.clear();
     heldReport_.clear();
-    asks_.clear();
-    dialogMs_ = 0;
-    pageClock_.start();
+    asks_->Restart();
     pagePath_ = boundary_->FindInCourse(pagePath);
     stack_->setCurrentWidget(view_);
     life_->Show(PageUrl(pagePath));
@@ -370,13 +365,9 @@ void TWebBrowser::takePage(CoursePage *page)
             [this, page](bool ok) { explainFailedLoad(page, ok); });
     connect(page, &CoursePage::DialogOpened, this, [this, page] {
         if (page == life_->Page())
-            dialogClock_.start();
+            asks_->DialogOpened();
     });
-    connect(page, &CoursePage::DialogClosed, this, [this] {
-        if (dialogClock_.isValid())
-            dialogMs_ += dialogClock_.elapsed();
-        dialogClock_.invalidate();
-    });
+    connect(page, &CoursePage::DialogClosed, this, [this] { asks_->DialogClosed(); });
     connect(page, &CoursePage::Asked, this, [this, page] {
         if (page == life_->Page())
             pageAsked();
@@ -389,7 +380,7 @@ void TWebBrowser::takePage(CoursePage *page)
     findBar_->SetPage(page);
     if (downloadBox_)
         downloadBox_->close();
-    dialogClock_.invalidate();
+    asks_->ForgetDialog();
 }
 
 void TWebBrowser::showNote(const QString &richText)
@@ -454,7 +445,7 @@ void TWebBrowser::refuseDownload(QWebEngineDownloadRequest *download)
     // (a page stopped while its downloads were on their way) has none, and
     // the engine's page() crashes on it. A stopped page's requests find its
     // note here instead, and those of a page being left find it going.
-    if (!life_->Page() || Note() || askOfPageLeft())
+    if (!life_->Page() || Note() || asks_->OfPageLeft(life_->RunsPageLeft()))
         return;
     // A file of the course is the user's to open, never a box to answer.
     if (boundary_->MayRead(download->url())) {
@@ -494,35 +485,12 @@ void TWebBrowser::tellRefusal(const QString &text)
     hideRefusal_.start();
 }
 
-qint64 TWebBrowser::pageTime() const
-{
-    return pageClock_.elapsed() - dialogMs_ - (dialogClock_.isValid() ? dialogClock_.elapsed() : 0);
-}
-
-bool TWebBrowser::askOfPageLeft()
-{
-    if (life_->RunsPageLeft()) {
-        leftPageAsked_.start();
-        return true;
-    }
-    return leftPageAsked_.isValid() && leftPageAsked_.elapsed() < LeftPageAskEchoMs;
-}
-
 void TWebBrowser::pageAsked()
 {
-    // What a page asks as the student leaves it is not held against the page
-    // chosen: that one has not even arrived.
-    if (!life_->Page() || Note() || askOfPageLeft())
+    if (!life_->Page() || Note() || asks_->OfPageLeft(life_->RunsPageLeft()))
         return;
-    const qint64 now = pageTime();
-    asks_.append(now);
-    const PageLimits &limits = life_->Limits();
-    while (asks_.first() < now - limits.asksWindowMs)
-        asks_.removeFirst();
-    if (asks_.size() > limits.asks) {
-        asks_.clear();
+    if (asks_->TooOften(life_->Limits()))
         stopPage(PageStop::AskedTooOften, PageNotes::AskingPageNote());
-    }
 }
 
 bool TWebBrowser::eventFilter(QObject *watched, QEvent *event)

@@ -2,12 +2,14 @@
 
 #include "PageLimits.h"
 
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
+#include <memory>
+
 class CoursePage;
+class PageAsks;
 class CourseSearch;
 class FindBar;
 class SearchResults;
@@ -113,8 +115,6 @@ private:
     void tellRefusal(const QString &text);
     void windowBack();
     void pageAsked();
-    bool askOfPageLeft();
-    qint64 pageTime() const;
     void showPageMenu(const QPoint &position);
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -145,11 +145,5 @@ private:
     QString heldRefusal_;
     QString heldReport_;
 
-    // What the page asked for since its section was chosen, on a clock that
-    // stands while one of its dialogs waits for the user.
-    QElapsedTimer pageClock_;
-    QElapsedTimer dialogClock_;
-    qint64 dialogMs_ = 0;
-    QList<qint64> asks_;
-    QElapsedTimer leftPageAsked_; // when the page being left last asked
+    std::unique_ptr<PageAsks> asks_; // of the page shown since its section was chosen
 };
