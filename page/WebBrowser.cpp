@@ -14,6 +14,7 @@
 #include "PageNotes.h"
 #include "PagePath.h"
 #include "PagePrinting.h"
+#include "PageRefusals.h"
 #include "PageZoom.h"
 #include "SearchResults.h"
 #include "WindowsFonts.h"
@@ -23,7 +24,6 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
-#include <QMessageBox>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -37,9 +37,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// How long a refusal stays under the page.
-constexpr int RefusalShownMs = 10000;
 
 // The search's index is read this long after the main window first shows,
 // once its first page has had the machine to itself.
@@ -72,7 +69,7 @@ TWebBrowser::TWebBrowser(QWidget *parent)
     , view_(new QWebEngineView(this))
     , boundary_(new PageBoundary(profile_, view_))
     , note_(new QLabel(this))
-    , refusal_(new QLabel(this))
+    , refusals_(new PageRefusals(this))
     , zoom_(new PageZoom(view_, this))
     , findBar_(new FindBar(this))
     , life_(new PageLife(profile_, boundary_, this))
@@ -136,17 +133,6 @@ TWebBrowser::TWebBrowser(QWidget *parent)
     note_->setBackgroundRole(QPalette::Base);
     note_->setAutoFillBackground(true);
 
-    refusal_->setObjectName(u"PageRefusal"_s);
-    refusal_->setAccessibleName(u"Сообщение о запрете"_s);
-    refusal_->setTextFormat(Qt::PlainText);
-    refusal_->setWordWrap(true);
-    refusal_->setMargin(6);
-    refusal_->setFrameShape(QFrame::StyledPanel);
-    refusal_->hide();
-    hideRefusal_.setSingleShot(true);
-    hideRefusal_.setInterval(RefusalShownMs);
-    connect(&hideRefusal_, &QTimer::timeout, refusal_, &QWidget::hide);
-
     stack_->addWidget(view_);
     stack_->addWidget(note_);
     setFocusProxy(view_);
@@ -156,7 +142,7 @@ TWebBrowser::TWebBrowser(QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addLayout(stack_);
-    column->addWidget(refusal_);
+    column->addWidget(refusals_->Line());
     column->addWidget(findBar_);
     auto *find = new QAction(this);
     find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
@@ -236,10 +222,7 @@ void TWebBrowser::showPage(const QString &pagePath)
             zoom_->SetPage(life_->Page());
         }
     }
-    refusal_->hide();
-    if (downloadBox_)
-        downloadBox_->close();
-    heldRefusal_.clear();
+    refusals_->Forget();
     heldReport_.clear();
     asks_->Restart();
     pagePath_ = boundary_->FindInCourse(pagePath);
@@ -354,7 +337,7 @@ QLabel *TWebBrowser::Note() const
 
 QLabel *TWebBrowser::Refusal() const
 {
-    return refusal_->isVisible() ? refusal_ : nullptr;
+    return refusals_->Line()->isVisible() ? refusals_->Line() : nullptr;
 }
 
 // Each page object shown gets the view, the page's tools and the watch on
@@ -378,8 +361,7 @@ void TWebBrowser::takePage(CoursePage *page)
         zoom_->SetPage(page);
     }
     findBar_->SetPage(page);
-    if (downloadBox_)
-        downloadBox_->close();
+    refusals_->CloseBox();
     asks_->ForgetDialog();
 }
 
@@ -454,35 +436,15 @@ void TWebBrowser::refuseDownload(QWebEngineDownloadRequest *download)
         return;
     }
     pageAsked();
-    // One box until the student has read it; it goes with its page, and the
-    // page stopped for asking just now brings none.
-    if (downloadBox_ || Note())
-        return;
-    const QString refused = PageNotes::DownloadRefused(download->downloadFileName());
-    if (!OnScreen(window())) {
-        heldRefusal_ = refused;
-        return;
-    }
-    // Opened, not run: a loop of its own would nest inside the engine's request.
-    auto *box = new QMessageBox(QMessageBox::Information, PageNotes::DialogTitle(), refused,
-                                QMessageBox::Ok, window());
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setTextFormat(Qt::PlainText);
-    downloadBox_ = box;
-    box->open();
+    // The page stopped for asking just now brings no box.
+    if (!Note())
+        refusals_->TellFileRefused(PageNotes::DownloadRefused(download->downloadFileName()));
 }
 
 void TWebBrowser::showRefusal(const QString &text)
 {
-    tellRefusal(text);
+    refusals_->Tell(text);
     pageAsked();
-}
-
-void TWebBrowser::tellRefusal(const QString &text)
-{
-    refusal_->setText(text);
-    refusal_->show();
-    hideRefusal_.start();
 }
 
 void TWebBrowser::pageAsked()
@@ -503,20 +465,14 @@ bool TWebBrowser::eventFilter(QObject *watched, QEvent *event)
                                [this] { search_->Prepare(boundary_->CourseFolder()); });
         }
     }
-    // A box the page brought while the main window was up does not stay over
-    // the test window: it goes with the window and is told again on its return.
-    if (watched == window_ && event->type() == QEvent::Hide && downloadBox_) {
-        heldRefusal_ = downloadBox_->text();
-        downloadBox_->close();
-    }
+    if (watched == window_ && event->type() == QEvent::Hide)
+        refusals_->WindowGone();
     return QWidget::eventFilter(watched, event);
 }
 
 void TWebBrowser::windowBack()
 {
-    if (!heldRefusal_.isEmpty() && !Note())
-        tellRefusal(heldRefusal_);
-    heldRefusal_.clear();
+    refusals_->WindowBack(Note() != nullptr);
     if (!heldReport_.isEmpty())
         emit PageFailed(std::exchange(heldReport_, QString()));
     CoursePage *page = life_->Page();

@@ -3,7 +3,6 @@
 #include "PageLimits.h"
 
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -18,7 +17,7 @@ class PageBoundary;
 class PageClipboard;
 class PageLife;
 class PagePrinting;
-class QMessageBox;
+class PageRefusals;
 class PageZoom;
 class QLabel;
 class QStackedLayout;
@@ -112,7 +111,6 @@ private:
     void stopPage(PageStop why, const QString &note);
     void refuseDownload(QWebEngineDownloadRequest *download);
     void showRefusal(const QString &text);
-    void tellRefusal(const QString &text);
     void windowBack();
     void pageAsked();
     void showPageMenu(const QPoint &position);
@@ -124,10 +122,8 @@ private:
     PageBoundary *boundary_;
     PageClipboard *clipboard_ = nullptr;
     QLabel *note_;
-    QLabel *refusal_;
-    QTimer hideRefusal_;
-    QPointer<QMessageBox> downloadBox_; // one at a time, and only for the page shown
-    QPointer<QWidget> window_;          // watched for coming on the screen
+    PageRefusals *refusals_;
+    QPointer<QWidget> window_; // watched for coming on the screen
     PageZoom *zoom_;
     FindBar *findBar_;
     PageLife *life_;
@@ -142,7 +138,6 @@ private:
 
     // Told once the main window is back on the screen: the title picture and
     // the test window are never covered by a page's boxes.
-    QString heldRefusal_;
     QString heldReport_;
 
     std::unique_ptr<PageAsks> asks_; // of the page shown since its section was chosen
