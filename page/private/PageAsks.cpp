@@ -1,6 +1,7 @@
 #include "PageAsks.h"
 
 #include <chrono>
+#include <utility>
 
 PageAsks::PageAsks(Clock clock)
     : clock_(std::move(clock))

@@ -223,7 +223,8 @@ void PageLife::replacePage()
 
 bool PageLife::RunsPageLeft() const
 {
-    return chosen_ != Chosen::None && !chosenPageArrived_ && page_ && !samePage(page_->url(), url_);
+    const bool leaving = choosing_ || (chosen_ != Chosen::None && !chosenPageArrived_);
+    return leaving && page_ && !samePage(page_->url(), url_);
 }
 
 void PageLife::load(bool freshPage)

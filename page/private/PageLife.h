@@ -117,13 +117,26 @@ private:
     CoursePage *page_ = nullptr;
     QUrl url_;            // the page the student chose last
     int pagesInPage_ = 0; // pages the current page object has been asked to show
-    // Where the page the student chose last stands. A new choice first waits,
-    // at most the chosen page's limit, for the shown page's renderer to answer
-    // (choosing_), then is Requested of a page object; its loading begins
-    // (Loading, PageLoading told) and ends (None, PageShown told), or the page
-    // is stopped (None). A loading cut short before its page arrived goes back
-    // to Loading in a fresh page object once (shownAnew_); after a renderer
-    // died, the page is Requested anew of a fresh one (recovering_).
+    // Where the page the student chose last stands:
+    //
+    //   Show ──▶ choosing_: is the shown page's renderer free?
+    //              │ it answers: the same page object
+    //              │ no answer within chosenPageMs, or a busy page or one
+    //              │ that left memory behind before: a fresh one
+    //              ▼
+    //   ┌──────▶ Requested ──its loading begins──▶ Loading ──its own end──▶ None
+    //   │          (load)        (PageLoading)       │          (PageShown)
+    //   │                                            │ cut short before its
+    //   │                                            │ page arrived: once, in
+    //   │                                            ▼ a fresh page object
+    //   │                                         Loading (shownAnew_)
+    //   └── the renderer died: anew in a fresh page object (recovering_);
+    //       dead again within recoveryWindowMs: None (RendererLost)
+    //
+    //   From any state: silent past its limit (Unresponsive), too large
+    //   (TooLarge), or Stop: None, in a fresh page object showing nothing.
+    //   Until the chosen page arrives (chosenPageArrived_), the page object
+    //   still runs the page before: RunsPageLeft.
     enum class Chosen {
         None,
         Requested,
