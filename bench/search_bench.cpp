@@ -1,8 +1,9 @@
 // The course search against its goals: the time and memory an index of a
 // course takes (the sample course, a generated 300-page 10 MB course and a
-// 3,000-page 100 MB one), a query's time in the index and from the Enter key
-// to the results loaded in the view, and a tree click while an index is
-// being built against the same click with none being built, in one run.
+// 3,000-page 100 MB one), beside the search library alone indexing the same
+// words, a query's time in the index and from the Enter key to the results
+// loaded in the view, and a tree click while an index is being built against
+// the same click with none being built, in one run.
 //
 //   QT_QPA_PLATFORM=offscreen search_bench [queries]
 
@@ -10,6 +11,7 @@
 #include "CourseSearch.h"
 #include "FindBar.h"
 #include "FreedMemory.h"
+#include "LibraryFloor.h"
 #include "PageContent.h"
 #include "ProcessInfo.h"
 #include "SearchResults.h"
@@ -163,6 +165,7 @@ struct IndexFigures
     int words = 0;
     double queryMedianMs = 0;
     double queryP90Ms = 0;
+    LibraryFloor floor; // the library alone on the same words
 };
 
 // Built as the viewer builds it: in CourseSearch's thread, at its priority.
@@ -194,6 +197,13 @@ IndexFigures measureIndex(const QString &folder, const QStringList &asked)
     }
     figures.queryMedianMs = median(times);
     figures.queryP90Ms = percentile(times, 0.9);
+
+    QList<PageWords> pages;
+    ReadCourse(folder, [&pages](CourseFile &&file) {
+        if (file.content.HasWords())
+            pages.append({file.content.title, file.content.headings, file.content.text});
+    });
+    figures.floor = IndexWithTheLibraryAlone(pages);
     return figures;
 }
 
@@ -240,8 +250,10 @@ QList<double> clicks(TWebBrowser &browser, const QString &folder, int count)
 
 void printIndex(const char *name, const IndexFigures &f, double goalMs, double goalMiB)
 {
-    std::printf("%-22s %6d %8d %9.0f %9.0f %8.1f %9.2f %9.2f", name, f.pages, f.words, f.buildMs,
-                f.cpuMs, f.addedMiB, f.queryMedianMs, f.queryP90Ms);
+    std::printf("%-22s %6d %8d %9.0f %9.0f %8.1f %9.2f %9.2f %9.0f %8.1f   %.2f / %.2f", name,
+                f.pages, f.words, f.buildMs, f.cpuMs, f.addedMiB, f.queryMedianMs, f.queryP90Ms,
+                f.floor.cpuMs, f.floor.keptMiB, f.cpuMs / std::max(f.floor.cpuMs, 0.001),
+                f.addedMiB / std::max(f.floor.keptMiB, 0.001));
     if (goalMs > 0)
         std::printf("   %.2f / %.2f / %.2f", f.buildMs / goalMs, f.cpuMs / goalMs,
                     f.addedMiB / goalMiB);
@@ -271,8 +283,9 @@ int main(int argc, char *argv[])
 
     std::printf("index, built in its thread as the viewer builds it; %d queries of 1-3 words\n",
                 count);
-    std::printf("%-22s %6s %8s %9s %9s %8s %9s %9s   %s\n", "course", "pages", "words", "build ms",
-                "cpu ms", "+MiB", "query med", "query p90",
+    std::printf("%-22s %6s %8s %9s %9s %8s %9s %9s %9s %8s   %s   %s\n", "course", "pages", "words",
+                "build ms", "cpu ms", "+MiB", "query med", "query p90", "lib cpu", "lib MiB",
+                "ratio to the library alone: cpu / memory",
                 "ratio to goal: build, cpu (1 s), memory (30 MiB)");
     printIndex("sample (htm/)", measureIndex(sample, asked), 0, 0);
     printIndex("300 pages, 10 MB", measureIndex(ten, asked), 1000, 30);
