@@ -350,9 +350,11 @@ private slots:
         QTest::newRow("alert after alert")
             << u"<script>setTimeout(function () { for (;;) alert('Ещё раз'); }, 100);</script>"_s
             << 100;
+        // Ten a second: below the engine's own limit on navigations, past
+        // which it drops them for the rest of ten seconds, and the asks with them.
         QTest::newRow("downloads in a loop")
             << u"<a id=\"get\" href=\"work.zip\">get</a><script>setInterval(function () {"
-               u" document.getElementById('get').click(); }, 20);</script>"_s
+               u" document.getElementById('get').click(); }, 100);</script>"_s
             << 1000;
         // The page is stopped while the requests of its last downloads are on
         // their way; they arrive with its page object gone.
