@@ -1,28 +1,7 @@
 #include "LibraryFloor.h"
-
-#include "FreedMemory.h"
-#include "ProcessInfo.h"
+#include "Measures.h"
 
 #include <xapian.h>
-
-#include <time.h>
-
-namespace {
-
-double threadCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
-double rssMiB()
-{
-    ReturnFreedMemory();
-    return double(ProcessInfo::StatusKiB("VmRSS")) / 1024.0;
-}
-
-} // namespace
 
 LibraryFloor IndexWithTheLibraryAlone(const QList<PageWords> &pages)
 {
@@ -35,8 +14,8 @@ LibraryFloor IndexWithTheLibraryAlone(const QList<PageWords> &pages)
         texts.push_back(page.text.toStdString());
     }
     LibraryFloor floor;
-    const double before = rssMiB();
-    const double cpu = threadCpuMs();
+    const double before = ResidentMiB();
+    const double cpu = ThreadCpuMs();
     Xapian::WritableDatabase database(std::string(), Xapian::DB_BACKEND_INMEMORY);
     Xapian::TermGenerator generator;
     generator.set_stemmer(Xapian::Stem("russian"));
@@ -51,7 +30,7 @@ LibraryFloor IndexWithTheLibraryAlone(const QList<PageWords> &pages)
         generator.index_text(texts[i]);
         database.add_document(document);
     }
-    floor.cpuMs = threadCpuMs() - cpu;
-    floor.keptMiB = rssMiB() - before;
+    floor.cpuMs = ThreadCpuMs() - cpu;
+    floor.keptMiB = ResidentMiB() - before;
     return floor;
 }

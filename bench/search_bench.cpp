@@ -10,10 +10,9 @@
 #include "CourseIndex.h"
 #include "CourseSearch.h"
 #include "FindBar.h"
-#include "FreedMemory.h"
 #include "LibraryFloor.h"
+#include "Measures.h"
 #include "PageContent.h"
-#include "ProcessInfo.h"
 #include "SearchResults.h"
 #include "WebBrowser.h"
 #include "WebEngineEnvironment.h"
@@ -33,8 +32,6 @@
 
 #include <algorithm>
 #include <cstdio>
-
-#include <time.h>
 
 using namespace Qt::StringLiterals;
 
@@ -57,12 +54,6 @@ double percentile(QList<double> values, double share)
         return 0;
     std::sort(values.begin(), values.end());
     return values[std::min(values.size() - 1, qsizetype(share * double(values.size())))];
-}
-
-double rssMiB()
-{
-    ReturnFreedMemory();
-    return double(ProcessInfo::StatusKiB("VmRSS")) / 1024.0;
 }
 
 // The words of the sample course, in the forms its pages write them.
@@ -149,13 +140,6 @@ QStringList queries(const QStringList &words, int count)
     return out;
 }
 
-double threadCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
 struct IndexFigures
 {
     double cpuMs = 0; // the processor time of one build, on this thread
@@ -173,18 +157,18 @@ IndexFigures measureIndex(const QString &folder, const QStringList &asked)
 {
     IndexFigures figures;
     {
-        const double cpu = threadCpuMs();
+        const double cpu = ThreadCpuMs();
         const std::unique_ptr<CourseIndex> index = CourseIndex::Build(folder);
-        figures.cpuMs = threadCpuMs() - cpu;
+        figures.cpuMs = ThreadCpuMs() - cpu;
     }
-    const double before = rssMiB();
+    const double before = ResidentMiB();
     CourseSearch search;
     QSignalSpy built(&search, &CourseSearch::Built);
     search.Prepare(folder);
     if (!built.wait(600000))
         return figures;
     figures.buildMs = built[0][0].toDouble();
-    figures.addedMiB = rssMiB() - before;
+    figures.addedMiB = ResidentMiB() - before;
     figures.pages = search.Index()->Pages();
     figures.words = search.Index()->Words();
     QList<double> times;

@@ -100,6 +100,25 @@ int openBoxes()
     return open;
 }
 
+// The most boxes open at once while it watches, looked at every 20 ms.
+class BoxWatch
+{
+public:
+    BoxWatch()
+    {
+        timer_.setInterval(20);
+        QObject::connect(&timer_, &QTimer::timeout, &timer_,
+                         [this] { most_ = qMax(most_, openBoxes()); });
+        timer_.start();
+    }
+    void Stop() { timer_.stop(); }
+    int MostOpen() const { return most_; }
+
+private:
+    QTimer timer_;
+    int most_ = 0;
+};
+
 qint64 rendererMiB(qint64 pid)
 {
     return pid > 0 ? ProcessInfo::ResidentMiB(pid) : 0;
@@ -428,12 +447,7 @@ private slots:
                  u" if (document.hidden) { %1 } });</script>"_s.arg(ask))));
         QVERIFY(MainWindow::ClickEntryAndWait(BadEntry));
         QSignalSpy reported(TApplication::instance(), &TApplication::ErrorShown);
-        int mostOpen = 0;
-        QTimer watch;
-        watch.setInterval(20);
-        connect(&watch, &QTimer::timeout, this,
-                [&mostOpen] { mostOpen = qMax(mostOpen, openBoxes()); });
-        watch.start();
+        BoxWatch watch;
 
         OpenTest();
         QVERIFY(Gui::activate(Form3));
@@ -455,8 +469,8 @@ private slots:
                                      || (Form1->Browser()->Refusal()
                                          && Form1->Browser()->Refusal()->text().contains(told)),
                                  10000);
-        watch.stop();
-        QCOMPARE(mostOpen, 0);
+        watch.Stop();
+        QCOMPARE(watch.MostOpen(), 0);
         QCOMPARE(reported.size(), 0);
     }
 
@@ -474,18 +488,13 @@ private slots:
                                    u" document.title = 'asks when left';</script>"_s)));
         QVERIFY(MainWindow::ClickEntryAndWait(BadEntry));
         QCOMPARE(View()->title(), u"asks when left"_s);
-        int mostOpen = 0;
-        QTimer watch;
-        watch.setInterval(20);
-        connect(&watch, &QTimer::timeout, this,
-                [&mostOpen] { mostOpen = qMax(mostOpen, openBoxes()); });
-        watch.start();
+        BoxWatch watch;
 
         QVERIFY(MainWindow::ClickEntryAndWait(GoodEntry));
         QCOMPARE(View()->title(), CourseFolder::title(u"A"_s, u"2"_s));
         QVERIFY2(Gui::holdsFor([] { return Form1->Browser()->Note() == nullptr; }),
                  qPrintable(noteText()));
-        QCOMPARE(mostOpen, 0);
+        QCOMPARE(watch.MostOpen(), 0);
     }
 
     // A renderer that dies twice in a row behind the test window brings no
