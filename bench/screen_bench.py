@@ -44,6 +44,7 @@ LIST_ROW = {"anot.htm": 0, "metoduk.htm": 1, "1.htm": 2, "gloss.htm": 3, "oprog.
 SWITCHES_PER_RUN = 10
 SPLASH_LOOK_S = 1.2  # how long the user looks at the splash before the click
 monotonic = time.monotonic
+SOURCE_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 
 
 def pss_mib(root_pid):
@@ -216,6 +217,19 @@ class WidgetFloor(Subject):
         self.point = (window["x"] + 400, window["y"] + 400)
 
 
+class PictureFloor(Subject):
+    """A plain Qt program that shows the title picture in one window."""
+    name = "picture floor"
+
+    def command(self):
+        return [os.path.join(self.bench.build, "bench", "picture_floor"),
+                os.path.join(SOURCE_DIR, "resources", "title.jpg")]
+
+    def locate_picture(self):
+        window = self.screen.wait_window(self.pids, lambda w: abs(w["w"] - 799) < 8)
+        self.refs["picture_region"] = (window["x"] + 200, window["y"] + 150, 400, 300)
+
+
 class Browser(Subject):
     name = "browser"
 
@@ -269,6 +283,17 @@ def trace_steps(lines, pressed, episode):
             seen_click = True
         if seen_click and name == episode:
             steps.setdefault(step, []).append(at)
+    return steps
+
+
+def start_steps(lines, started):
+    """Milliseconds from the process start to the first of each step of the start."""
+    steps = {}
+    pattern = re.compile(r"trace start: (.+?) after -?[\d.]+ ms mono=([\d.]+)")
+    for line in lines:
+        match = pattern.search(line)
+        if match:
+            steps.setdefault(match.group(1), float(match.group(2)) - started * 1000)
     return steps
 
 
@@ -445,6 +470,111 @@ class Bench:
             subject.stop()
 
 
+def drop_page_cache():
+    """Every file's pages out of memory, as after a reboot; root only."""
+    os.sync()
+    with open("/proc/sys/vm/drop_caches", "w") as caches:
+        caches.write("3\n")
+
+
+def start_run(bench, subject, cold, calibrate=False):
+    """One start of the program or the picture floor, warm or from a cold page
+    cache: the start to the title picture on the screen and, for the program,
+    the splash click to the page."""
+    screen = bench.screen
+    program = isinstance(subject, Program)
+    region_key = "splash_region" if program else "picture_region"
+    if cold:
+        drop_page_cache()
+    started = subject.start()
+    try:
+        if calibrate:
+            subject.locate_splash() if program else subject.locate_picture()
+            subject.refs["picture"] = screen.wait_stable(subject.refs[region_key], settle=0.5)
+        else:
+            shown = screen.wait_for(subject.refs[region_key], subject.refs["picture"], started)
+            moment = "start, cold" if cold else "start"
+            bench.add(subject, moment, shown * 1000 if shown is not None else float("nan"))
+        if not program:
+            return
+        time.sleep(max(0.0, SPLASH_LOOK_S - (monotonic() - started)))
+        subject.locate_splash()
+        pressed = screen.click(*subject.splash_click_point())
+        if calibrate:
+            subject.locate_main()
+            subject.refs["anot.htm"] = screen.wait_stable(subject.refs["page_region"])
+        else:
+            shown = screen.wait_for(subject.refs["page_region"], subject.refs["anot.htm"],
+                                    pressed)
+            moment = "splash click, cold" if cold else "splash click"
+            bench.add(subject, moment, shown * 1000 if shown is not None else float("nan"))
+            if not cold:
+                time.sleep(0.05)
+                subject.trace.flush()
+                kept = bench.traces.setdefault((subject.name, "start"), {})
+                for step, at in start_steps(subject.trace_lines(), started).items():
+                    kept.setdefault(step, []).append([at])
+    finally:
+        subject.stop()
+
+
+def start_bench(bench):
+    """The program's start beside the picture floor's, interleaved, warm and
+    cold, with the baseline build if one is given."""
+    subjects = [Program(bench, "program", {}), PictureFloor(bench)]
+    if bench.args.baseline:
+        subjects.insert(1, Program(bench, "program, baseline", {},
+                                   os.path.abspath(bench.args.baseline)))
+    openbox = WindowManager("openbox")
+    try:
+        for subject in subjects:
+            start_run(bench, subject, cold=False, calibrate=True)
+        kinds = (False, True) if os.access("/proc/sys/vm/drop_caches", os.W_OK) else (False,)
+        if len(kinds) == 1:
+            print("Not root: the cold start is left out.", file=sys.stderr)
+        for round_ in range(bench.args.runs):
+            for cold in kinds:
+                for subject in subjects:
+                    start_run(bench, subject, cold)
+            print(f"round {round_ + 1}/{bench.args.runs} done", file=sys.stderr, flush=True)
+    finally:
+        openbox.stop()
+
+    m = lambda name, key: median_of(bench, name, key)
+    print(f"\nScreen {bench.screen.width}x{bench.screen.height}, openbox, {bench.args.runs}"
+          " interleaved runs; median (min-max) in ms from the process start or the XTEST"
+          " press to the pixels on the screen.\n")
+    names = [subject.name for subject in subjects]
+    print(f"{'':28}" + "".join(f"{n:>22}" for n in names))
+    for key, label in (("start", "start -> picture, warm"),
+                       ("start, cold", "start -> picture, cold"),
+                       ("splash click", "splash click -> page, warm"),
+                       ("splash click, cold", "splash click -> page, cold")):
+        cells = [spread(bench.results[(name, key)]) if (name, key) in bench.results else "-"
+                 for name in names]
+        print(f"{label:28}" + "".join(f"{c:>22}" for c in cells))
+    print("\nRatios of medians (target in brackets):")
+    rows = [("start -> picture, warm / picture floor", m("program", "start"),
+             m("picture floor", "start"), "<= 1.2"),
+            ("start -> picture, cold / picture floor", m("program", "start, cold"),
+             m("picture floor", "start, cold"), "<= 1.5")]
+    if bench.args.baseline:
+        for key, label in (("start", "start -> picture, warm"),
+                           ("start, cold", "start -> picture, cold"),
+                           ("splash click", "splash click -> page, warm"),
+                           ("splash click, cold", "splash click -> page, cold")):
+            rows.append((f"{label} / baseline", m("program", key),
+                         m("program, baseline", key), "<= 1.0" if "click" in key else ""))
+    for label, ours, theirs, target in rows:
+        ratio = ours / theirs if theirs else float("nan")
+        print(f"    {label:44} {ratio:6.2f}  {('[' + target + ']') if target else ''}")
+    for (name, episode), steps in sorted(bench.traces.items()):
+        print(f"\nThe start's parts, {name} (median ms after the process start, warm):")
+        ordered = sorted(steps.items(), key=lambda item: statistics.median(t[0] for t in item[1]))
+        for step, runs in ordered:
+            print(f"    {step:24}{statistics.median(t[0] for t in runs):8.1f}")
+
+
 def spread(values):
     values = [v for v in values if v == v]
     if not values:
@@ -461,6 +591,9 @@ def main():
     parser.add_argument("--desktops", default="openbox,xfwm4,mutter,kwin",
                         help="window managers to measure the program under, comma-separated")
     parser.add_argument("--desktop-runs", type=int, default=5)
+    parser.add_argument("--start", action="store_true",
+                        help="only the start: the program beside a plain Qt program showing"
+                             " the same picture, warm and from a cold page cache (root)")
     parser.add_argument("--baseline", metavar="BUILD",
                         help="another build of the program (an older commit, say) to run"
                              " beside this one in every round, with the ratios of the two")
@@ -469,6 +602,9 @@ def main():
         sys.exit("Run from the folder that holds htm/.")
 
     bench = Bench(args)
+    if args.start:
+        start_bench(bench)
+        return
     desktops = [name for name in args.desktops.split(",") if name]
     try:
         openbox = WindowManager("openbox")

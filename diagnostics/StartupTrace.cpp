@@ -3,8 +3,8 @@
 #include "StartupLog.h"
 
 #include <QApplication>
+#include <QMetaMethod>
 #include <QMouseEvent>
-#include <QQuickWindow>
 #include <QWidget>
 #include <QWindow>
 
@@ -19,6 +19,9 @@ double monotonicMs()
     clock_gettime(CLOCK_MONOTONIC, &now);
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
+
+// Set while the libraries load, as their objects are made, before main.
+const double librariesLoadedMs = monotonicMs();
 
 // A busy engine must not flood the log.
 constexpr int repeatLimit = 40;
@@ -43,12 +46,16 @@ StartupTrace::StartupTrace(QObject *parent)
     sinceBegin_.start();
 }
 
-StartupTrace *StartupTrace::InstallIfEnabled(QApplication &application)
+StartupTrace *StartupTrace::InstallIfEnabled(QApplication &application,
+                                             double (*processStartedMs)())
 {
     if (!lcStartup().isDebugEnabled())
         return nullptr;
     auto *trace = new StartupTrace(&application);
     application.installEventFilter(trace);
+    if (processStartedMs)
+        trace->Past("process started", processStartedMs());
+    trace->Past("libraries loaded", librariesLoadedMs);
     trace->Step("application created");
     return trace;
 }
@@ -79,6 +86,12 @@ void StartupTrace::begin(const char *what)
     followEngine();
 }
 
+void StartupTrace::Past(const char *what, double atMs)
+{
+    qCDebug(lcStartup, "trace %s: %s after %.1f ms mono=%.3f", episode_, what,
+            sinceBegin_.nsecsElapsed() / 1e6 - (monotonicMs() - atMs), atMs);
+}
+
 void StartupTrace::Step(const char *what, bool repeated)
 {
     if (sinceBegin_.elapsed() > episodeLengthMs)
@@ -91,23 +104,27 @@ void StartupTrace::Step(const char *what, bool repeated)
 
 // The view draws through a Qt Quick window of its own, made anew when the
 // page area replaces its page; its frames are the engine's pictures arriving
-// in this process.
+// in this process. The trace goes by the signal's name, so that it needs no
+// Qt Quick of its own, which the title picture does not wait for.
 void StartupTrace::followEngine()
 {
     static const char followed[] = "talverinTraced";
+    static const QMetaMethod onFrame
+        = metaObject()->method(metaObject()->indexOfMethod("engineFrame()"));
     for (QWindow *window : QGuiApplication::allWindows()) {
-        auto *quick = qobject_cast<QQuickWindow *>(window);
-        if (!quick || quick->property(followed).toBool())
+        if (!window->inherits("QQuickWindow") || window->property(followed).toBool())
             continue;
-        quick->setProperty(followed, true);
-        connect(
-            quick, &QQuickWindow::afterRendering, this,
-            [this] {
-                frameSinceFlush_ = true;
-                Step("engine frame", true);
-            },
-            Qt::DirectConnection);
+        window->setProperty(followed, true);
+        const QMetaObject *type = window->metaObject();
+        connect(window, type->method(type->indexOfSignal("afterRendering()")), this, onFrame,
+                Qt::DirectConnection);
     }
+}
+
+void StartupTrace::engineFrame()
+{
+    frameSinceFlush_ = true;
+    Step("engine frame", true);
 }
 
 // The window's pixels reach the screen while it handles the request, so the

@@ -17,7 +17,9 @@ class QWidget;
 // is on the screen: window mapped, first paint, page loading, engine frames
 // and the window's flushes to the screen. Each line carries the system's
 // monotonic clock in milliseconds ("mono=...") so that a tool watching the
-// screen from outside can put its own observations beside them.
+// screen from outside can put its own observations beside them. A start also
+// logs when the process started, when its libraries were loaded, the title
+// picture on the screen, the page room's library loaded and the engine ready.
 //
 // It knows none of the program's windows: whoever creates them hands it the
 // windows to follow, the widgets whose click begins an episode, and the page
@@ -27,8 +29,10 @@ class StartupTrace final : public QObject
     Q_OBJECT
 
 public:
-    // The trace, or null while the start-up log is off.
-    static StartupTrace *InstallIfEnabled(QApplication &application);
+    // The trace, or null while the start-up log is off. processStartedMs, if
+    // given, tells when the process started on the CLOCK_MONOTONIC clock.
+    static StartupTrace *InstallIfEnabled(QApplication &application,
+                                          double (*processStartedMs)() = nullptr);
 
     Q_DISABLE_COPY_MOVE(StartupTrace)
 
@@ -43,6 +47,9 @@ public:
     // A step is logged the first time in an episode; a repeated one (frames,
     // flushes) every time, up to a limit.
     void Step(const char *what, bool repeated = false);
+    // A step of the start that came before the trace could see it, at a time
+    // on the CLOCK_MONOTONIC clock in milliseconds.
+    void Past(const char *what, double atMs);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -54,6 +61,10 @@ private:
     void followEngine();
     void flushLogged(QObject *window, QEvent *event);
 
+private slots:
+    void engineFrame();
+
+private:
     QPointer<QWidget> mainWindow_;
     QPointer<QWidget> splash_;
     std::vector<std::pair<QPointer<QWidget>, const char *>> clickEpisodes_;

@@ -35,6 +35,10 @@ TApplication::TApplication(int &argc, char **argv)
 
 TApplication::~TApplication()
 {
+    if (ahead_) {
+        ahead_.reset();
+        aheadForget_();
+    }
     // Later windows may refer to earlier ones while they go.
     while (!forms_.empty()) {
         OwnedForm owned = std::move(forms_.back());

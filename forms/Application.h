@@ -45,12 +45,37 @@ public:
     template<Form T>
     void CreateForm(T *&reference)
     {
-        auto form = std::make_unique<T>();
+        std::unique_ptr<T> form;
+        const bool shownAhead = dynamic_cast<T *>(ahead_.get()) != nullptr;
+        if (shownAhead)
+            form.reset(static_cast<T *>(ahead_.release()));
+        else
+            form = std::make_unique<T>();
         reference = form.get();
         adopt(std::move(form), [&reference] { reference = nullptr; });
-        emit FormConstructed(reference);
+        if (!shownAhead)
+            emit FormConstructed(reference);
         reference->FormCreate();
         logStep(reference);
+    }
+
+    // Makes a window before its turn and shows it at once: the title picture
+    // must be on the screen before the main window is made, though the main
+    // window comes first in the order of creation. Its turn comes with
+    // CreateForm, which then takes this window instead of making another and
+    // runs its creation handler.
+    template<Form T>
+    void ShowAhead(T *&reference)
+    {
+        Q_ASSERT(!ahead_);
+        auto form = std::make_unique<T>();
+        reference = form.get();
+        aheadForget_ = [&reference] {
+            reference = nullptr;
+        };
+        emit FormConstructed(reference);
+        reference->show();
+        ahead_ = std::move(form);
     }
 
     // Shows the main window as its design says and runs the event loop.
@@ -83,5 +108,8 @@ private:
 
     QString title_;
     std::vector<OwnedForm> forms_;
+    // A window shown ahead whose turn has not come.
+    std::unique_ptr<QWidget> ahead_;
+    std::function<void()> aheadForget_;
     QWidget *mainForm_ = nullptr;
 };

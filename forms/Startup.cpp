@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "StartupTrace.h"
+#include "TitlePicture.h"
 #include "Transitions.h"
 #include "Unit1.h"
 #include "Unit2.h"
@@ -26,13 +27,6 @@ void follow(StartupTrace &trace, TForm1 &main)
                      [&trace] { trace.Step("page failed"); });
 }
 
-void follow(StartupTrace &trace, TForm2 &splash)
-{
-    trace.FollowSplash(&splash);
-    trace.BeginOnClick(splash.Picture(), "splash click");
-    trace.BeginOnClick(splash.Hint(), "splash click");
-}
-
 } // namespace
 
 void CreateForms(TApplication &application, StartupTrace *trace)
@@ -44,10 +38,12 @@ void CreateForms(TApplication &application, StartupTrace *trace)
                              if (auto *main = qobject_cast<TForm1 *>(form))
                                  follow(*trace, *main);
                              else if (auto *splash = qobject_cast<TForm2 *>(form))
-                                 follow(*trace, *splash);
+                                 FollowTitlePicture(*trace, *splash);
                          });
     }
     application.CreateForm(Form1);
+    if (trace)
+        trace->Step("engine ready");
     application.CreateForm(Form2);
     application.CreateForm(Form3);
     ConnectTransitions(*Form1, *Form3);

@@ -87,7 +87,14 @@ void TForm2::showPicture(const QByteArray &picture, int scale)
 
 void TForm2::FormCreate()
 {
-    Form2->exec();
+    if (!dismissed_)
+        Form2->exec();
+}
+
+void TForm2::done(int result)
+{
+    dismissed_ = true;
+    QDialog::done(result);
 }
 
 void TForm2::Timer1Timer()

@@ -24,7 +24,8 @@ public:
     // The shipped scale that looks best at a screen's device pixel ratio.
     static int TitleScaleFor(qreal devicePixelRatio);
 
-    // Shows this window modally; returns when it has been dismissed.
+    // Shows this window modally; returns when it has been dismissed, at once
+    // if it was shown ahead of its turn and dismissed before it.
     void FormCreate();
 
     void Timer1Timer();
@@ -34,6 +35,8 @@ public:
     QLabel *Picture() const { return Image1; }
     QLabel *Hint() const { return Label1; }
     QTimer *HintTimer() { return &Timer1; }
+
+    void done(int result) override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -45,6 +48,7 @@ private:
 
     QTimer Timer1;
     QObject *pressed_ = nullptr;
+    bool dismissed_ = false;
 };
 
 extern TForm2 *Form2;

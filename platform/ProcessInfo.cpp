@@ -5,6 +5,7 @@
 #include <QMultiHash>
 #include <QString>
 
+#include <ctime>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -84,6 +85,22 @@ qint64 CpuTicks(qint64 pid, qint64 thread)
     // utime and stime, the 14th and 15th fields of the whole line.
     const QList<QByteArray> fields = statFields(pid, thread);
     return fields.value(11).toLongLong() + fields.value(12).toLongLong();
+}
+
+double StartedMonotonicMs(qint64 pid)
+{
+    // starttime, the 22nd field, counts clock ticks from the boot, as
+    // CLOCK_BOOTTIME does; CLOCK_MONOTONIC differs from it by the time the
+    // machine slept.
+    const qint64 ticks = statFields(pid, 0).value(19).toLongLong();
+    timespec boot{};
+    timespec monotonic{};
+    clock_gettime(CLOCK_BOOTTIME, &boot);
+    clock_gettime(CLOCK_MONOTONIC, &monotonic);
+    const double sinceStartMs = (double(boot.tv_sec) + double(boot.tv_nsec) / 1e9
+                                 - double(ticks) / double(::sysconf(_SC_CLK_TCK)))
+        * 1e3;
+    return double(monotonic.tv_sec) * 1e3 + double(monotonic.tv_nsec) / 1e6 - sinceStartMs;
 }
 
 int Nice(qint64 pid, qint64 thread)

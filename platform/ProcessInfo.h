@@ -25,6 +25,10 @@ qint64 PssKiB(qint64 pid);
 // The processor time a process, or one of its threads, has had, in clock ticks.
 qint64 CpuTicks(qint64 pid, qint64 thread = 0);
 
+// When a process started, on the CLOCK_MONOTONIC clock in milliseconds; the
+// system counts it in clock ticks, 10 ms on most machines.
+double StartedMonotonicMs(qint64 pid = 0);
+
 // The nice value of one of a process's threads; 0 when it is gone.
 int Nice(qint64 pid, qint64 thread);
 

@@ -7,6 +7,9 @@
 #   bash tools/dev.sh bench   build, then time what the screen shows against the floors
 #                             and a browser (about 35 minutes; bench/screen_bench.py
 #                             takes --runs, --switches, --test-openings after "bench")
+#   bash tools/dev.sh start-bench   build, then time the start to the title picture against a
+#                             plain Qt program's, warm and from a cold page cache (cold
+#                             needs root; takes --runs N and --baseline BUILD)
 #   bash tools/dev.sh search-bench  build, then time the course search's index and queries
 #                             on the sample course and generated 10 MB and 100 MB courses
 #   bash tools/dev.sh package build, then make the Debian package in build/
@@ -129,6 +132,17 @@ bench)
         /usr/bin/python3 "$here/bench/screen_bench.py" "$build" "$@"
     rm -rf "$runtime"
     ;;
+start-bench)
+    install_missing
+    build_all
+    cd "$here"
+    shift
+    runtime=$(mktemp -d)
+    env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR="$runtime" \
+        xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
+        /usr/bin/python3 "$here/bench/screen_bench.py" "$build" --start "$@"
+    rm -rf "$runtime"
+    ;;
 search-bench)
     install_missing
     build_all
@@ -162,7 +176,7 @@ fuzz)
         "$fuzz_build/corpus" "$here/tests/fuzz/corpus"
     ;;
 *)
-    sed -n '2,16p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
+    sed -n '2,19p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
     exit 2
     ;;
 esac

@@ -27,6 +27,8 @@ for file in ./usr/bin/talverin ./usr/bin/talverin-check ./usr/share/man/man1/tal
     ./usr/share/doc/talverin/copyright ./usr/share/doc/talverin/changelog.gz; do
     grep -qxF "$file" <<<"$files" || fail "the package lacks $file"
 done
+grep -qE '^\./usr/lib/([^/]+/)?talverin/libtalverin_viewer\.so$' <<<"$files" \
+    || fail "the package lacks the page room's library"
 grep -v '^\./usr/' <<<"$files" | grep -v '^\./$' && fail "the package installs outside /usr"
 
 # Shared libraries found by dpkg-shlibdeps, and what no library names.
