@@ -47,12 +47,12 @@ void FollowTitlePicture(StartupTrace &trace, TForm2 &splash)
 
 void ShowTitlePicture(TApplication &application, StartupTrace *trace)
 {
+    // From before the window is shown, so that its mapping is followed too.
     if (trace) {
-        QObject::connect(&application, &TApplication::FormConstructed, trace,
-                         [trace](QWidget *form) {
-                             if (auto *splash = qobject_cast<TForm2 *>(form))
-                                 FollowTitlePicture(*trace, *splash);
-                         });
+        QObject::connect(
+            &application, &TApplication::FormConstructed, trace,
+            [trace](QWidget *form) { FollowTitlePicture(*trace, *qobject_cast<TForm2 *>(form)); },
+            Qt::SingleShotConnection);
     }
     QEventLoop loop;
     QTimer::singleShot(1000, &loop, &QEventLoop::quit);
