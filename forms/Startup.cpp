@@ -44,6 +44,9 @@ void CreateForms(TApplication &application, StartupTrace *trace)
     application.CreateForm(Form1);
     if (trace)
         trace->Step("engine ready");
+    // A click on the title picture may be waiting already, made while the
+    // page room loaded; the main window it shows must be laid out first.
+    Form1->AwaitLayout();
     application.CreateForm(Form2);
     application.CreateForm(Form3);
     ConnectTransitions(*Form1, *Form3);

@@ -9,6 +9,8 @@
 #include "Sections.h"
 
 #include <QAction>
+#include <QEventLoop>
+#include <QTimer>
 #include <QWebEngineView>
 
 TForm1 *Form1 = nullptr;
@@ -100,6 +102,16 @@ void TForm1::showPage(QStringView rel)
         WebBrowser1->Navigate(path.Path());
     else
         TApplication::instance()->ShowError(path.Error());
+}
+
+void TForm1::AwaitLayout()
+{
+    if (maximized_->IsPrepared())
+        return;
+    QEventLoop loop;
+    connect(maximized_, &MaximizedWindow::Prepared, &loop, &QEventLoop::quit);
+    QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 void TForm1::setVisible(bool visible)

@@ -31,6 +31,12 @@ public:
 
     void setVisible(bool visible) override;
 
+    // Lets the window manager's word on the frame come in, for at most a
+    // second, so that the window is laid out at its maximized size before a
+    // click on the title picture can show it; the user's input waits
+    // meanwhile, nothing of it is lost.
+    void AwaitLayout();
+
 signals:
     // The test's entry was chosen in the tree.
     void TestChosen();

@@ -31,8 +31,23 @@ MaximizedWindow::MaximizedWindow(QWidget *window)
     window_->setWindowState(Qt::WindowMaximized);
     UnseenAccessible::Install(*window_->metaObject());
     window_->installEventFilter(this);
-    if (auto *frame = FrameExtents::Ask(window_))
-        connect(frame, &FrameExtents::Known, this, &MaximizedWindow::layOutUnseen);
+    auto *frame = FrameExtents::Ask(window_);
+    if (!frame) {
+        prepared_ = true;
+        return;
+    }
+    connect(frame, &FrameExtents::Known, this, &MaximizedWindow::layOutUnseen);
+    // Unanswered, the window manager lays the window out when it is shown.
+    connect(frame, &QObject::destroyed, this, [this] {
+        if (!pendingFrame_)
+            markPrepared();
+    });
+}
+
+void MaximizedWindow::markPrepared()
+{
+    if (!std::exchange(prepared_, true))
+        emit Prepared();
 }
 
 void MaximizedWindow::BeforeSetVisible(bool visible)
@@ -51,8 +66,10 @@ void MaximizedWindow::BeforeSetVisible(bool visible)
 
 void MaximizedWindow::layOutUnseen(QMargins frame)
 {
-    if (window_->isVisible())
+    if (window_->isVisible()) {
+        markPrepared();
         return;
+    }
     // The title picture is drawn first: laying this window out takes tens of
     // milliseconds the picture would wait for.
     if (QWindow *shown = QGuiApplication::modalWindow(); shown && !shown->isExposed()) {
@@ -62,13 +79,14 @@ void MaximizedWindow::layOutUnseen(QMargins frame)
     }
     const QRect maximized = window_->screen()->availableGeometry() - frame;
     // A screen too small for the designed size is left to the window manager.
-    if (maximized.width() < designed_.width() || maximized.height() < designed_.height())
-        return;
-    window_->setGeometry(maximized);
-    // Changing the geometry has ended the maximized state.
-    window_->setWindowState(Qt::WindowMaximized);
-    window_->setAttribute(Qt::WA_DontShowOnScreen);
-    window_->QWidget::setVisible(true);
+    if (maximized.width() >= designed_.width() && maximized.height() >= designed_.height()) {
+        window_->setGeometry(maximized);
+        // Changing the geometry has ended the maximized state.
+        window_->setWindowState(Qt::WindowMaximized);
+        window_->setAttribute(Qt::WA_DontShowOnScreen);
+        window_->QWidget::setVisible(true);
+    }
+    markPrepared();
 }
 
 void MaximizedWindow::restoreAsDesigned()

@@ -40,11 +40,20 @@ public:
 
     void BeforeSetVisible(bool visible);
 
+    // True once the window may be shown: laid out at its maximized size, or
+    // left to the window manager where it gave no frame or the screen is
+    // too small.
+    bool IsPrepared() const { return prepared_; }
+
+signals:
+    void Prepared();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void layOutUnseen(QMargins frame);
+    void markPrepared();
     void restoreAsDesigned();
 
     QWidget *window_;
@@ -53,4 +62,5 @@ private:
     std::optional<Qt::WindowStates> stateWhenHidden_;
     bool redrawOnExpose_ = false;
     std::optional<QMargins> pendingFrame_; // known before the title picture was drawn
+    bool prepared_ = false;
 };

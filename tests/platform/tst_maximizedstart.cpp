@@ -83,8 +83,10 @@ private slots:
         QWidget *page = MainWindow::View()->focusProxy();
         QVERIFY(page);
 
-        // Unseen, at the size the window manager maximizes it to.
-        QTRY_VERIFY(Form1->testAttribute(Qt::WA_DontShowOnScreen));
+        // Unseen, at the size the window manager maximizes it to, by the time
+        // a click on the title picture may show it.
+        Form1->AwaitLayout();
+        QVERIFY(Form1->testAttribute(Qt::WA_DontShowOnScreen));
         QVERIFY(!Form1->windowHandle()->isExposed());
         // Nor does a screen reader offer it while the title picture shows.
         QAccessibleInterface *spoken = QAccessible::queryAccessibleInterface(Form1);
