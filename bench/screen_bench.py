@@ -518,6 +518,19 @@ def start_run(bench, subject, cold, calibrate=False):
         subject.stop()
 
 
+def accessibility_bus():
+    """A session bus of its own with the accessibility bus and its registry up,
+    as a desktop with a screen reader has them: (address, bus pid)."""
+    started = subprocess.run(["dbus-daemon", "--session", "--fork", "--print-address=1",
+                              "--print-pid=1"], capture_output=True, text=True, check=True)
+    address, pid = started.stdout.split()[:2]
+    env = dict(os.environ, DBUS_SESSION_BUS_ADDRESS=address)
+    subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
+                    "/org/a11y/bus", "org.a11y.Bus.GetAddress"], env=env, check=True,
+                   stdout=subprocess.DEVNULL)
+    return address, int(pid)
+
+
 def start_bench(bench):
     """The program's start beside the picture floor's, interleaved, warm and
     cold, with the baseline build if one is given."""
@@ -525,6 +538,11 @@ def start_bench(bench):
     if bench.args.baseline:
         subjects.insert(1, Program(bench, "program, baseline", {},
                                    os.path.abspath(bench.args.baseline)))
+    bus = None
+    if bench.args.accessibility:
+        bus = accessibility_bus()
+        subjects.insert(1, Program(bench, "program, accessibility on", {
+            "DBUS_SESSION_BUS_ADDRESS": bus[0], "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}))
     openbox = WindowManager("openbox")
     try:
         for subject in subjects:
@@ -539,6 +557,8 @@ def start_bench(bench):
             print(f"round {round_ + 1}/{bench.args.runs} done", file=sys.stderr, flush=True)
     finally:
         openbox.stop()
+        if bus:
+            os.kill(bus[1], signal.SIGTERM)
 
     m = lambda name, key: median_of(bench, name, key)
     print(f"\nScreen {bench.screen.width}x{bench.screen.height}, openbox, {bench.args.runs}"
@@ -558,6 +578,12 @@ def start_bench(bench):
              m("picture floor", "start"), "<= 1.2"),
             ("start -> picture, cold / picture floor", m("program", "start, cold"),
              m("picture floor", "start, cold"), "<= 1.5")]
+    if bench.args.accessibility:
+        for key, label in (("start", "start -> picture, warm"),
+                           ("start, cold", "start -> picture, cold"),
+                           ("splash click", "splash click -> page, warm")):
+            rows.append((f"{label}, accessibility on / off",
+                         m("program, accessibility on", key), m("program", key), "<= 1.2"))
     if bench.args.baseline:
         for key, label in (("start", "start -> picture, warm"),
                            ("start, cold", "start -> picture, cold"),
@@ -594,6 +620,9 @@ def main():
     parser.add_argument("--start", action="store_true",
                         help="only the start: the program beside a plain Qt program showing"
                              " the same picture, warm and from a cold page cache (root)")
+    parser.add_argument("--accessibility", action="store_true",
+                        help="with --start: the program also with the accessibility bus and"
+                             " registry up and Qt's bridge on, as under a screen reader")
     parser.add_argument("--baseline", metavar="BUILD",
                         help="another build of the program (an older commit, say) to run"
                              " beside this one in every round, with the ratios of the two")

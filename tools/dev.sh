@@ -9,7 +9,8 @@
 #                             takes --runs, --switches, --test-openings after "bench")
 #   bash tools/dev.sh start-bench   build, then time the start to the title picture against a
 #                             plain Qt program's, warm and from a cold page cache (cold
-#                             needs root; takes --runs N and --baseline BUILD)
+#                             needs root; takes --runs N, --baseline BUILD and
+#                             --accessibility, the start with a screen reader's bus too)
 #   bash tools/dev.sh search-bench  build, then time the course search's index and queries
 #                             on the sample course and generated 10 MB and 100 MB courses
 #   bash tools/dev.sh package build, then make the Debian package in build/
@@ -176,7 +177,7 @@ fuzz)
         "$fuzz_build/corpus" "$here/tests/fuzz/corpus"
     ;;
 *)
-    sed -n '2,19p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
+    sed -n '2,20p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
     exit 2
     ;;
 esac
