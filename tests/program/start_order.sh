@@ -22,16 +22,9 @@ done
 
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
-cd "$course"
-QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES="talverin.startup.debug=true" "$program" 2>"$log" &
-pid=$!
-for _ in $(seq 600); do
-    grep -q "trace start: load finished" "$log" && break
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill "$pid" 2>/dev/null || true
-wait "$pid" 2>/dev/null || true
+# shellcheck source=../support/startup_trace.sh
+. "$(dirname "$0")/../support/startup_trace.sh"
+(cd "$course" && trace_start_until "$log" "load finished" 60 "$program") || true
 
 # Each part once, in this order, by the log and by the clock.
 expected=("process started" "libraries loaded" "application created" "first picture"

@@ -80,18 +80,10 @@ warnings=$(groff -k -man -Tutf8 -ww -z <<<"$page" 2>&1)
 viewer=$(find "$prefix" -path '*/talverin/libtalverin_viewer.so' | head -n 1)
 [ -n "$viewer" ] || fail "the page room's library is not installed"
 log=$(mktemp)
-(cd "$prefix/share/talverin" && QT_QPA_PLATFORM=offscreen \
-    QT_LOGGING_RULES="talverin.startup.debug=true" exec "$prefix/bin/talverin" 2>"$log") &
-started=$!
-for _ in $(seq 300); do
-    grep -q "trace start: engine ready" "$log" && break
-    kill -0 "$started" 2>/dev/null || break
-    sleep 0.1
-done
-grep -q "trace start: engine ready" "$log" \
+# shellcheck source=../../support/startup_trace.sh
+. "$(dirname "$0")/../../support/startup_trace.sh"
+(cd "$prefix/share/talverin" && trace_start_until "$log" "engine ready" 30 "$prefix/bin/talverin") \
     || fail "the installed program did not get past its title picture: $(cat "$log")"
-kill "$started" 2>/dev/null || true
-wait "$started" 2>/dev/null || true
 rm -f "$log"
 # The installed check finds the installed course clean.
 "$prefix/bin/talverin-check" "$prefix/share/talverin" >/dev/null \
