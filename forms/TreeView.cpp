@@ -1,5 +1,6 @@
 #include "TreeView.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -130,4 +131,43 @@ void TTreeView::keyPressEvent(QKeyEvent *event)
         event->accept();
         emit Click();
     }
+}
+
+void TTreeView::focusInEvent(QFocusEvent *event)
+{
+    QTreeWidget::focusInEvent(event);
+    // The view tells a reader of its current entry only when that changes, so
+    // a student coming back to the tree would hear the tree's name and not
+    // where in it they are. Said once the tree's own focus has been told: a
+    // reader speaks only the latest of the two.
+    if (entryToBeTold_ || !QAccessible::isActive())
+        return;
+    entryToBeTold_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            entryToBeTold_ = false;
+            if (!hasFocus())
+                return;
+            if (QAccessibleInterface *entry = accessibleEntry(currentIndex())) {
+                QAccessibleEvent focus(entry, QAccessible::Focus);
+                QAccessible::updateAccessibility(&focus);
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+QAccessibleInterface *TTreeView::accessibleEntry(const QModelIndex &index)
+{
+    if (!QAccessible::isActive() || !index.isValid())
+        return nullptr;
+    QAccessibleInterface *tree = QAccessible::queryAccessibleInterface(this);
+    QAccessibleTableInterface *table = tree ? tree->tableInterface() : nullptr;
+    if (!table)
+        return nullptr;
+    // The reader's rows are the rows shown, counted from the top.
+    int row = 0;
+    for (QModelIndex above = indexAbove(index); above.isValid(); above = indexAbove(above))
+        ++row;
+    return table->cellAt(row, index.column());
 }
