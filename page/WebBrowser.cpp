@@ -1,5 +1,6 @@
 #include "WebBrowser.h"
 
+#include "AccessibleLeftovers.h"
 #include "CoursePage.h"
 #include "CourseSearch.h"
 #include "FindBar.h"
@@ -119,6 +120,8 @@ TWebBrowser::TWebBrowser(QWidget *parent)
                 else
                     heldReport_ = report;
             });
+
+    new AccessibleLeftovers(view_);
 
     view_->setObjectName(u"PageView"_s);
     view_->setAccessibleName(u"Страница раздела"_s);

@@ -101,9 +101,9 @@ test)
     setsid bash -c 'echo 19 >/proc/self/autogroup 2>/dev/null || true
                     exec nice -n 19 cmake --build --preset sanitize' >"$sanitize_log" 2>&1 &
     sanitize_build=$!
-    # Orca's own check runs by hand (ctest -L orca): Orca itself goes silent now and then.
-    # Two at a time: each suite that needs a display starts its own.
-    if ! ctest --test-dir "$build" --output-on-failure -LE orca -j2; then
+    # Two at a time: each suite that needs a display starts its own. The long
+    # lesson that watches memory with Orca runs by hand (ctest -L long).
+    if ! ctest --test-dir "$build" --output-on-failure -j2 -LE long; then
         kill -- -"$sanitize_build" 2>/dev/null || true
         wait "$sanitize_build" 2>/dev/null || true
         exit 1

@@ -1,5 +1,3 @@
-#include "Application.h"
-#include "Look.h"
 #include "TreeView.h"
 #include "support/Gui.h"
 

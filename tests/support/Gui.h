@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Application.h"
+#include "Look.h"
 #include "WebEngineEnvironment.h"
 #include "support/Patience.h"
 
