@@ -19,7 +19,7 @@ set -euo pipefail
 program_file=$1
 course=$2
 
-# shellcheck source=orca_session.sh
+# shellcheck source-path=SCRIPTDIR source=orca_session.sh
 . "$(dirname "$0")/orca_session.sh"
 
 main_title="Лабораторный практикум: \"Тальверин\""
@@ -66,8 +66,10 @@ step closed Return
 step to_exit Tab
 step exit Return
 window "$main_title" >/dev/null
-step quit alt+F4
-# The main window closed, the program ends.
+# The main window closed, the program ends. Orca may say nothing here: with
+# the program's last window gone it sets its speech up afresh, and the key's
+# echo can be lost in that.
+xdotool key --clearmodifiers alt+F4
 x11_wait_until $((10 * patience)) bash -c "! kill -0 $program 2>/dev/null" \
     || fail "the program still runs after Alt+F4 in the main window"
 

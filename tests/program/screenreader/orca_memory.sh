@@ -13,7 +13,7 @@ course=$2
 switches=${3:-300}
 openings=${4:-60}
 
-# shellcheck source=orca_session.sh
+# shellcheck source-path=SCRIPTDIR source=orca_session.sh
 . "$(dirname "$0")/orca_session.sh"
 
 # Private memory of the program, in kB, once two readings a second apart

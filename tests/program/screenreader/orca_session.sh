@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Orca on a virtual X display of its own, under openbox and with the
 # accessibility bus, and the program started under it, for the checks that
 # drive the program by keys with Orca listening. Source it with program_file
@@ -37,7 +38,7 @@ stop_all() {
     # A reader stuck in a call does not answer SIGTERM.
     sleep 0.5
     for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
-    local speechd=$XDG_RUNTIME_DIR/speech-dispatcher/pid/speech-dispatcher.pid
+    local speechd=${XDG_RUNTIME_DIR:-$work/run}/speech-dispatcher/pid/speech-dispatcher.pid
     [ -f "$speechd" ] && kill -KILL "$(cat "$speechd")" 2>/dev/null || true
     [ -n "${TALVERIN_ORCA_KEEP:-}" ] || rm -rf "$work"
 }
