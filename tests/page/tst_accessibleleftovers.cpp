@@ -5,8 +5,6 @@
 #include <QTest>
 #include <QWebEngineView>
 
-#include <functional>
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -29,6 +27,19 @@ QString page(int number)
     for (int i = 0; i < 40; ++i)
         html += u"<p id=\"p%1\">Абзац %1 <a href=\"#p%1\">ссылка</a></p>"_s.arg(i);
     return html;
+}
+
+// The names a reader finds under node, a dozen levels down. The engine's
+// nodes are of its own classes, whose type information it keeps to itself,
+// so the sanitizer's check of the type behind a virtual call cannot see it.
+__attribute__((no_sanitize("vptr"))) void readNames(QAccessibleInterface *node, int depth,
+                                                    QStringList &names)
+{
+    names.append(node->text(QAccessible::Name));
+    for (int i = 0; depth < 12 && i < node->childCount(); ++i) {
+        if (QAccessibleInterface *child = node->child(i))
+            readNames(child, depth + 1, names);
+    }
 }
 
 } // namespace
@@ -72,16 +83,8 @@ private slots:
         // heading, once the engine has sent its tree.
         const auto names = [&view] {
             QStringList names;
-            std::function<void(QAccessibleInterface *, int)> read
-                = [&](QAccessibleInterface *node, int depth) {
-                      names.append(node->text(QAccessible::Name));
-                      for (int i = 0; depth < 12 && i < node->childCount(); ++i) {
-                          if (QAccessibleInterface *child = node->child(i))
-                              read(child, depth + 1);
-                      }
-                  };
             if (QAccessibleInterface *face = QAccessible::queryAccessibleInterface(&view))
-                read(face, 0);
+                readNames(face, 0, names);
             return names;
         };
         QTRY_VERIFY2(names().contains(u"Страница 12"_s), qPrintable(names().join(u'|')));
