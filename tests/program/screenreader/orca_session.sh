@@ -26,9 +26,10 @@ if [ ! -x /usr/lib/speech-dispatcher-modules/sd_espeak-ng ]; then
     exit 77
 fi
 
+# A display of its own, chosen in turn with the suites that run beside it.
 if [ -z "${TALVERIN_ORCA_DISPLAY:-}" ]; then
-    exec env TALVERIN_ORCA_DISPLAY=1 xvfb-run -a -s "-screen 0 1280x1024x24" \
-        dbus-run-session -- bash "$0" "$@"
+    exec env TALVERIN_ORCA_DISPLAY=1 bash "$(dirname "${BASH_SOURCE[0]}")/../../support/own_display.sh" \
+        "-screen 0 1280x1024x24" dbus-run-session -- bash "$0" "$@"
 fi
 
 work=$(mktemp -d)
