@@ -21,7 +21,9 @@ x11_start_openbox() {
     openbox >/dev/null 2>&1 &
     x11_window_manager=$!
     x11_wait_until 30 x11_has_window_manager || {
-        echo "openbox did not take the display" >&2
+        local state="it had ended"
+        kill -0 "$x11_window_manager" 2>/dev/null && state="it still ran"
+        echo "openbox did not take the display $DISPLAY within 30 s; $state" >&2
         return 1
     }
 }
