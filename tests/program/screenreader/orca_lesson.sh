@@ -22,7 +22,6 @@ course=$2
 # shellcheck source-path=SCRIPTDIR source=orca_session.sh
 . "$(dirname "$0")/orca_session.sh"
 
-main_title="Лабораторный практикум: \"Тальверин\""
 window "Заставка" >/dev/null
 step splash
 step main Return
@@ -51,7 +50,7 @@ step to_end End
 step to_gloss Up
 step to_test Up
 step test Return
-window "Тест: \"Тальверин\"" >/dev/null
+window "$test_title" >/dev/null
 step into Tab
 step down1 Down
 step down2 Down

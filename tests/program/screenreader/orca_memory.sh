@@ -30,7 +30,6 @@ settled_kib() {
     echo "$now"
 }
 
-main_title="Лабораторный практикум: \"Тальверин\""
 window "Заставка" >/dev/null
 step splash >/dev/null
 step main Return >/dev/null
@@ -48,7 +47,7 @@ switch() {
 open_test() {
     step to_test End Up Up >/dev/null
     step test Return >/dev/null
-    window "Тест: \"Тальверин\"" >/dev/null
+    window "$test_title" >/dev/null
     step back alt+F4 >/dev/null
     window "$main_title" >/dev/null
     step top Home >/dev/null

@@ -166,6 +166,10 @@ QT_QPA_PLATFORM=xcb "$program_file" >"$work/program.out" 2>&1 &
 pids+=($!)
 program=${pids[-1]}
 
+# The windows' titles, as the student hears them.
+main_title="Лабораторный практикум: \"Тальверин\""
+test_title="Тест: \"Тальверин\""
+
 window() {
     x11_window "$program" "$1"
 }
