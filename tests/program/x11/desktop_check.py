@@ -125,6 +125,31 @@ class DesktopCheck:
             time.sleep(0.05)
         return condition()
 
+    def settles(self, window, page, period=1.0):
+        """Whether a maximized window keeps its state and its page throughout
+        the period, and if not, what broke. The page drawn once more for a
+        moment (seen under metacity's compositing on a loaded machine in the
+        sanitizer build: one frame or two of white, then the page) is noted,
+        not failed; a page that goes again or does not come back fails, as
+        does a restore by the window manager."""
+        redrawn = None
+        deadline = monotonic() + period * PATIENCE
+        while monotonic() < deadline:
+            if not window.maximized():
+                return False, f"the window manager took the maximized state: {window.states()}"
+            if not self.page_shown(window, page):
+                seen = self.describe_page(window)
+                if redrawn:
+                    return False, f"the view went again: {seen}, and before {redrawn}"
+                gone = monotonic()
+                if not self.wait(lambda: self.page_shown(window, page), 0.5):
+                    return False, f"the view shows {self.describe_page(window)}, after {seen}"
+                redrawn = f"{seen} for {(monotonic() - gone) * 1000:.0f} ms"
+            time.sleep(0.05)
+        if redrawn:
+            print(f"--   the page was drawn once more, as {redrawn}", flush=True)
+        return True, ""
+
     # -- the program's windows
 
     def pids(self):
@@ -286,9 +311,8 @@ class DesktopCheck:
         main = self.window(MAIN_TITLE)
         self.expect_maximized(main, "the main window opens maximized")
         self.expect_page(main, "anot", "its first page is drawn across the whole view")
-        self.expect(self.holds(lambda: self.page_shown(main, "anot") and main.maximized()),
-                    "and stays so once the window manager is done",
-                    f"the view shows {self.describe_page(main)}")
+        settled, detail = self.settles(main, "anot")
+        self.expect(settled, "and stays so once the window manager is done", detail)
         self.expect_accessible_matches(MAIN_TITLE, main,
                                        "a screen reader has the main window where the screen has it")
 
