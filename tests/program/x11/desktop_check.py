@@ -358,8 +358,11 @@ class DesktopCheck:
                             f"dialog {result.geometry()}, test window {test.geometry()}")
                 self.expect_accessible_matches(
                     RESULT_SPOKEN, result, "a screen reader has the result dialog where the screen has it")
-            button = self.find_accessible(self.accessible_window(RESULT_SPOKEN), "ОК",
-                                          pyatspi.ROLE_PUSH_BUTTON)
+            spoken = self.accessible_window(RESULT_SPOKEN)
+            # A reader acts once the dialog stands where the window manager
+            # put it; the first round checks that it comes to stand there.
+            self.wait(lambda: close_to(self.extents(spoken), result.geometry()), 3.0)
+            button = self.find_accessible(spoken, "ОК", pyatspi.ROLE_PUSH_BUTTON)
             if not button:
                 raise Failed("a screen reader finds no «ОК» button")
             bx, by, bw, bh = self.extents(button)
