@@ -24,7 +24,7 @@ course=$2
 
 window "Заставка" >/dev/null
 step splash
-step main Return
+awaited="Разделы курса" step main Return
 window "$main_title" >/dev/null
 # The tree from top to bottom, its one closed entry opened on the way.
 step metod Down
@@ -49,7 +49,7 @@ step tree shift+Tab
 step to_end End
 step to_gloss Up
 step to_test Up
-step test Return
+awaited="$test_title" step test Return
 window "$test_title" >/dev/null
 step into Tab
 step down1 Down
@@ -63,7 +63,7 @@ step result Tab
 step dialog Return
 step closed Return
 step to_exit Tab
-step exit Return
+awaited="Разделы курса" step exit Return
 window "$main_title" >/dev/null
 # The main window closed, the program ends. Orca may say nothing here: with
 # the program's last window gone it sets its speech up afresh, and the key's

@@ -137,15 +137,21 @@ patience=${TALVERIN_TEST_PATIENCE:-1}
 quiet_limit=$((10 * patience))
 # Waits until Orca has said something new and then stayed quiet for a moment,
 # so that the next key is not taken for part of the same step. Fails when it
-# says nothing new within quiet_limit seconds.
+# says nothing new within quiet_limit seconds. With a third argument, a step
+# that brings a window waits on, up to quiet_limit, until Orca has said that
+# too: the key's echo comes at once, the window as soon as the program has
+# it on the screen, which on a loaded machine can be seconds later.
 settle() {
-    local before=$1 what=$2 now last quiet=0 deadline=$((SECONDS + quiet_limit))
+    local before=$1 what=$2 awaited=${3:-} now last quiet=0 deadline=$((SECONDS + quiet_limit))
     while true; do
         now=$(spoken)
         if [ "$now" -gt "$before" ]; then
             if [ "$now" = "${last:-}" ]; then
                 quiet=$((quiet + 1))
-                [ "$quiet" -ge 8 ] && return 0
+                if [ "$quiet" -ge 8 ] && { [ -z "$awaited" ] || ((SECONDS >= deadline)) \
+                    || said_after "$before" | grep -qF -- "$awaited"; }; then
+                    return 0
+                fi
             else
                 quiet=0
             fi
@@ -176,11 +182,14 @@ window() {
 
 # One step: a key, then what Orca says about it (all it said since the last
 # step), kept under the step's name.
+# step NAME [KEY...]: presses the keys, waits for Orca to answer and keeps
+# what it said as said.NAME. With awaited=TEXT before it, the step waits for
+# Orca to say TEXT too (see settle).
 step() {
     local before=$heard name=$1
     shift
     [ $# -gt 0 ] && xdotool key --clearmodifiers "$@"
-    settle "$before" "[${*:-the start}] ($name)"
+    settle "$before" "[${*:-the start}] ($name)" "${awaited:-}"
     heard=$(spoken)
     said_after "$before" | head -n $((heard - before)) >"$work/said.$name"
     echo "[${*:-start}]"
