@@ -181,10 +181,8 @@ window() {
 }
 
 # One step: a key, then what Orca says about it (all it said since the last
-# step), kept under the step's name.
-# step NAME [KEY...]: presses the keys, waits for Orca to answer and keeps
-# what it said as said.NAME. With awaited=TEXT before it, the step waits for
-# Orca to say TEXT too (see settle).
+# step), kept under the step's name. With awaited=TEXT before it, the step
+# waits for Orca to say TEXT too (see settle).
 step() {
     local before=$heard name=$1
     shift
