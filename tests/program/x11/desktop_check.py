@@ -256,9 +256,14 @@ class DesktopCheck:
         return pyatspi.findDescendant(root, lambda a: a is not None and a.name == name
                                       and a.getRole() == role)
 
+    def stands_where_shown(self, spoken, window):
+        """Waits a moment for a screen reader's place of a window to come to
+        where the window manager put it; whether it came."""
+        return self.wait(lambda: close_to(self.extents(spoken), window.geometry()), 3.0)
+
     def expect_accessible_matches(self, name, window, what):
         spoken = self.accessible_window(name)
-        self.wait(lambda: close_to(self.extents(spoken), window.geometry()), 3.0)
+        self.stands_where_shown(spoken, window)
         return self.expect(close_to(self.extents(spoken), window.geometry()), what,
                            f"a screen reader has {self.extents(spoken)},"
                            f" the screen {window.geometry()}")
@@ -361,7 +366,7 @@ class DesktopCheck:
             spoken = self.accessible_window(RESULT_SPOKEN)
             # A reader acts once the dialog stands where the window manager
             # put it; the first round checks that it comes to stand there.
-            self.wait(lambda: close_to(self.extents(spoken), result.geometry()), 3.0)
+            self.stands_where_shown(spoken, result)
             button = self.find_accessible(spoken, "ОК", pyatspi.ROLE_PUSH_BUTTON)
             if not button:
                 raise Failed("a screen reader finds no «ОК» button")
