@@ -47,6 +47,13 @@ void PageRefusals::TellFileRefused(const QString &text)
         held_ = text;
         return;
     }
+    // A page that began offering files behind another window goes on doing
+    // so in a loop of its own; a box for its next file would open under the
+    // line that has just told of them.
+    if (heldTold_) {
+        Tell(text);
+        return;
+    }
     // Opened, not run: a loop of its own would nest inside the engine's request.
     auto *box = new QMessageBox(QMessageBox::Information, PageNotes::DialogTitle(), text,
                                 QMessageBox::Ok, area_->window());
@@ -67,6 +74,7 @@ void PageRefusals::Forget()
     line_->hide();
     CloseBox();
     held_.clear();
+    heldTold_ = false;
 }
 
 void PageRefusals::WindowGone()
@@ -79,7 +87,9 @@ void PageRefusals::WindowGone()
 
 void PageRefusals::WindowBack(bool noteShown)
 {
-    if (!held_.isEmpty() && !noteShown)
+    if (!held_.isEmpty() && !noteShown) {
         Tell(held_);
+        heldTold_ = true;
+    }
     held_.clear();
 }

@@ -12,7 +12,8 @@ class QWidget;
 // for a while, and a box for a file the page offered, which the student may
 // be waiting for. Never over another window: a box open as the main window
 // goes is closed, and what comes while it is off the screen (see OnScreen)
-// is told under the page once it is back.
+// is told under the page once it is back, as is what that page asks for
+// after it: the student did not ask for it behind another window.
 class PageRefusals final : public QObject
 {
     Q_OBJECT
@@ -46,4 +47,5 @@ private:
     QTimer hideLine_;
     QPointer<QMessageBox> box_;
     QString held_;
+    bool heldTold_ = false; // its page asked behind another window: files go to the line
 };

@@ -1,6 +1,7 @@
 #include "Application.h"
 #include "CoursePage.h"
 #include "Look.h"
+#include "PageAsks.h"
 #include "PageLife.h"
 #include "ProcessInfo.h"
 #include "RadioGroup.h"
@@ -100,23 +101,43 @@ int openBoxes()
     return open;
 }
 
-// The most boxes open at once while it watches, looked at every 20 ms.
+// The most boxes open at once while it watches, looked at every 20 ms, and
+// what each one it saw said, for a failure to name them.
 class BoxWatch
 {
 public:
     BoxWatch()
     {
         timer_.setInterval(20);
-        QObject::connect(&timer_, &QTimer::timeout, &timer_,
-                         [this] { most_ = qMax(most_, openBoxes()); });
+        QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { look(); });
         timer_.start();
     }
     void Stop() { timer_.stop(); }
     int MostOpen() const { return most_; }
+    QString Seen() const { return seen_.join(u" | "_s); }
 
 private:
+    void look()
+    {
+        most_ = qMax(most_, openBoxes());
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (!qobject_cast<QDialog *>(widget) || !widget->isVisible())
+                continue;
+            QStringList words{QString::fromLatin1(widget->metaObject()->className()),
+                              widget->windowTitle()};
+            for (const QLabel *label : widget->findChildren<QLabel *>()) {
+                if (!label->text().isEmpty())
+                    words.append(label->text());
+            }
+            const QString box = words.join(u": "_s);
+            if (!seen_.contains(box))
+                seen_.append(box);
+        }
+    }
+
     QTimer timer_;
     int most_ = 0;
+    QStringList seen_;
 };
 
 qint64 rendererMiB(qint64 pid)
@@ -470,8 +491,44 @@ private slots:
                                          && Form1->Browser()->Refusal()->text().contains(told)),
                                  10000);
         watch.Stop();
-        QCOMPARE(watch.MostOpen(), 0);
+        QVERIFY2(watch.MostOpen() == 0, qPrintable(watch.Seen()));
         QCOMPARE(reported.size(), 0);
+    }
+
+    // A page that began offering files behind the test window, slower than
+    // the limit, goes on after the main window is back: each new file is
+    // told in the line under it, where the first ones were, with no box.
+    void pageOfferingFilesBehindTheTest_goesOnInTheLine()
+    {
+        QVERIFY(course_.writePage(
+            MainWindow::BadPage,
+            html(u"<script>document.addEventListener('visibilitychange', function () {"
+                 u" if (document.hidden && !window.offering) window.offering ="
+                 u" setInterval(function () { var a = document.createElement('a');"
+                 u" a.download = 'made.zip'; a.href = 'data:application/zip;base64,UEsDBA==';"
+                 u" document.body.appendChild(a); a.click(); }, 1500); });</script>"_s)));
+        QVERIFY(MainWindow::ClickEntryAndWait(BadEntry));
+        OpenTest();
+        QVERIFY(Gui::activate(Form3));
+        // The engine runs a hidden page's timers once a second at most.
+        QTest::qWait(4000);
+        BoxWatch watch;
+
+        LeaveTest();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        QTRY_VERIFY(Form1->Browser()->Refusal());
+        QVERIFY(Form1->Browser()->Refusal()->text().contains(u"не сохраняет файлы"_s));
+        // Two more files at least, all after the main window is back.
+        QTest::qWait(3500);
+        watch.Stop();
+        QVERIFY2(watch.MostOpen() == 0, qPrintable(watch.Seen()));
+        QVERIFY2(Form1->Browser()->Note() == nullptr, qPrintable(noteText()));
+        QVERIFY(Form1->Browser()->Refusal());
+
+        // What the page sends as it is left is taken for its own for a moment
+        // (see PageAsks::OfPageLeft); the next row's page must not be.
+        QVERIFY(MainWindow::ClickEntryAndWait(GoodEntry));
+        QTest::qWait(int(PageAsks::LeftPageEchoMs));
     }
 
     // What a page asks as the student leaves it, before the chosen page has
@@ -490,11 +547,12 @@ private slots:
         QCOMPARE(View()->title(), u"asks when left"_s);
         BoxWatch watch;
 
-        QVERIFY(MainWindow::ClickEntryAndWait(GoodEntry));
+        QVERIFY2(MainWindow::ClickEntryAndWait(GoodEntry),
+                 qPrintable(MainWindow::WhereTheViewStands() + u"; boxes seen: "_s + watch.Seen()));
         QCOMPARE(View()->title(), CourseFolder::title(u"A"_s, u"2"_s));
         QVERIFY2(Gui::holdsFor([] { return Form1->Browser()->Note() == nullptr; }),
                  qPrintable(noteText()));
-        QCOMPARE(watch.MostOpen(), 0);
+        QVERIFY2(watch.MostOpen() == 0, qPrintable(watch.Seen()));
     }
 
     // A renderer that dies twice in a row behind the test window brings no

@@ -87,6 +87,18 @@ inline bool ClickEntryAndWait(int index)
     return load.wait();
 }
 
+// Where the view stands, for a failure to say: its page, the entry chosen,
+// whether a box is open, and the page area's note.
+inline QString WhereTheViewStands()
+{
+    return QStringLiteral("the view at %1, «%2» chosen, %3, note \"%4\"")
+        .arg(View()->url().toString(),
+             Form1->Tree()->currentItem() ? Form1->Tree()->currentItem()->text(0) : QString())
+        .arg(QApplication::activeModalWidget() ? QStringLiteral("a box open")
+                                               : QStringLiteral("no box"))
+        .arg(Form1->Browser()->Note() ? Form1->Browser()->Note()->text() : QString());
+}
+
 // Answers and a tab of the test window, given before a test tries to break
 // the program and looked for afterwards.
 inline void GiveAnswers()
@@ -112,14 +124,7 @@ inline bool StillWorking(QString &why, const QString &marker = QStringLiteral("A
     else if (!AnswersKept())
         why = QStringLiteral("the test's answers or tab changed");
     else if (!ClickEntryAndWait(GoodEntry))
-        why = QStringLiteral("a click on the tree loaded nothing: the view at %1, «%2» chosen, "
-                             "%3, note \"%4\"")
-                  .arg(View()->url().toString(),
-                       Form1->Tree()->currentItem() ? Form1->Tree()->currentItem()->text(0)
-                                                    : QString())
-                  .arg(QApplication::activeModalWidget() ? QStringLiteral("a box open")
-                                                         : QStringLiteral("no box"))
-                  .arg(Form1->Browser()->Note() ? Form1->Browser()->Note()->text() : QString());
+        why = QStringLiteral("a click on the tree loaded nothing: ") + WhereTheViewStands();
     else if (View()->title() != CourseFolder::title(marker, QStringLiteral("2")))
         why = QStringLiteral("the tree showed \"%1\"").arg(View()->title());
     else
