@@ -18,14 +18,19 @@ x11_wait_until() {
 # hints, and returns once it manages the display. Its process id is left in
 # x11_window_manager.
 x11_start_openbox() {
-    openbox >/dev/null 2>&1 &
+    local log
+    log=$(mktemp)
+    openbox >"$log" 2>&1 &
     x11_window_manager=$!
     x11_wait_until 30 x11_has_window_manager || {
         local state="it had ended"
         kill -0 "$x11_window_manager" 2>/dev/null && state="it still ran"
-        echo "openbox did not take the display $DISPLAY within 30 s; $state" >&2
+        echo "openbox did not take the display $DISPLAY within 30 s; $state. It said:" >&2
+        tail -n 20 "$log" >&2
+        rm -f "$log"
         return 1
     }
+    rm -f "$log"
 }
 
 x11_has_window_manager() {
