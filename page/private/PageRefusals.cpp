@@ -47,9 +47,9 @@ void PageRefusals::TellFileRefused(const QString &text)
         held_ = text;
         return;
     }
-    // A page that began offering files behind another window goes on doing
-    // so in a loop of its own; a box for its next file would open under the
-    // line that has just told of them.
+    // A page that began offering files behind another window goes on by
+    // itself; a box for its next file would open under the line that has
+    // just told of them.
     if (heldTold_) {
         Tell(text);
         return;
