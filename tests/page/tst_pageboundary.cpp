@@ -12,6 +12,7 @@
 
 #include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -594,6 +595,8 @@ private slots:
         const std::optional<QPoint> at = Gui::elementPoint(View(), u"#target"_s);
         QVERIFY(at);
         QWidget *target = Gui::pageWidget(View());
+        QElapsedTimer sinceUser;
+        sinceUser.start();
         if (key != Qt::Key_unknown) {
             // The link has the focus, as after Tab.
             runScript(u"document.getElementById('target').focus()"_s);
@@ -609,11 +612,12 @@ private slots:
                      qPrintable(StandInOpener::Calls().join(u'\n')));
         } else {
             QTRY_COMPARE_WITH_TIMEOUT(StandInOpener::Calls(), QStringList{opened}, 10000);
-            // Once, and nothing after it: watched for as long as the first
-            // opener took at most to start.
+            // Once, and nothing after it: a second start would take as long
+            // as the first, watched for twice that.
+            const int watchMs = int(qMax<qint64>(Gui::QuietPeriodMs, 2 * sinceUser.elapsed()));
             QVERIFY2(
                 Gui::holdsFor([&opened] { return StandInOpener::Calls() == QStringList{opened}; },
-                              3 * Gui::QuietPeriodMs),
+                              watchMs),
                 qPrintable(StandInOpener::Calls().join(u'\n')));
         }
         // The page stays as it was.

@@ -26,7 +26,9 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QWebEngineDownloadRequest>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
 #include <QWebEngineView>
 
 #include <csignal>
@@ -508,20 +510,23 @@ private slots:
                  u" a.download = 'made.zip'; a.href = 'data:application/zip;base64,UEsDBA==';"
                  u" document.body.appendChild(a); a.click(); }, 1500); });</script>"_s)));
         QVERIFY(MainWindow::ClickEntryAndWait(BadEntry));
+        QSignalSpy offered(View()->page()->profile(), &QWebEngineProfile::downloadRequested);
         OpenTest();
         QVERIFY(Gui::activate(Form3));
-        // The engine runs a hidden page's timers once a second at most.
-        QTest::qWait(4000);
+        // The engine runs a hidden page's timers a second apart at most.
+        QTRY_VERIFY_WITH_TIMEOUT(!offered.isEmpty(), 10000);
         BoxWatch watch;
 
         LeaveTest();
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
         QTRY_VERIFY(Form1->Browser()->Refusal());
         QVERIFY(Form1->Browser()->Refusal()->text().contains(u"не сохраняет файлы"_s));
-        // Two more files at least, all after the main window is back.
-        QTest::qWait(3500);
+        // Two more files, both after the main window is back. The page area
+        // has refused each before the spy hears of it.
+        const qsizetype told = offered.size();
+        QTRY_VERIFY_WITH_TIMEOUT(offered.size() >= told + 2, 10000);
         watch.Stop();
-        QVERIFY2(watch.MostOpen() == 0, qPrintable(watch.Seen()));
+        QVERIFY2(watch.MostOpen() == 0 && openBoxes() == 0, qPrintable(watch.Seen()));
         QVERIFY2(Form1->Browser()->Note() == nullptr, qPrintable(noteText()));
         QVERIFY(Form1->Browser()->Refusal());
 
