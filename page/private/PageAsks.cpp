@@ -49,11 +49,16 @@ qint64 PageAsks::pageTime() const
 
 bool PageAsks::OfPageLeft(bool runsPageLeft)
 {
+    const qint64 now = clock_();
     if (runsPageLeft) {
-        leftPageAsked_ = clock_();
+        leftPageAsked_ = leftPageEcho_ = now;
         return true;
     }
-    return leftPageAsked_ >= 0 && clock_() - leftPageAsked_ < LeftPageEchoMs;
+    if (leftPageEcho_ < 0 || now - leftPageEcho_ >= LeftPageEchoMs
+        || now - leftPageAsked_ >= LeftPageEchoLimitMs)
+        return false;
+    leftPageEcho_ = now;
+    return true;
 }
 
 bool PageAsks::TooOften(const PageLimits &limits)
