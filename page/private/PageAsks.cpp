@@ -49,16 +49,11 @@ qint64 PageAsks::pageTime() const
 
 bool PageAsks::OfPageLeft(bool runsPageLeft)
 {
-    const qint64 now = clock_();
     if (runsPageLeft) {
-        leftPageAsked_ = leftPageEcho_ = now;
+        leftPageAsked_ = clock_();
         return true;
     }
-    if (leftPageEcho_ < 0 || now - leftPageEcho_ >= LeftPageEchoMs
-        || now - leftPageAsked_ >= LeftPageEchoLimitMs)
-        return false;
-    leftPageEcho_ = now;
-    return true;
+    return leftPageAsked_ >= 0 && clock_() - leftPageAsked_ < LeftPageEchoMs;
 }
 
 bool PageAsks::TooOften(const PageLimits &limits)

@@ -27,11 +27,9 @@ public:
     void ForgetDialog();
 
     // Whether an ask comes from a page the student has left: one asked while
-    // the page object still ran it (runsPageLeft), or one the engine delivers
-    // after the chosen page has arrived, of what that page sent on its way.
-    // Those come one after another, as fast as a busy program gets to them;
-    // each is taken for one of them while it comes within moments of the
-    // last, and for a while at most. They are not held against the page chosen.
+    // the page object still ran it (runsPageLeft), or moments after such an
+    // ask, when the engine delivers what that page sent on its way. Those
+    // are not held against the page chosen.
     bool OfPageLeft(bool runsPageLeft);
 
     // Counts an ask of the page shown; true when it makes more than limits
@@ -39,9 +37,8 @@ public:
     bool TooOften(const PageLimits &limits);
 
     // What a page sent as it was left can come this long after its last
-    // ask seen, and this long after it last ran at most.
+    // ask seen.
     static constexpr qint64 LeftPageEchoMs = 1000;
-    static constexpr qint64 LeftPageEchoLimitMs = 10000;
 
     static qint64 SteadyMs();
 
@@ -53,6 +50,5 @@ private:
     qint64 dialogStart_ = -1; // while one of the page's dialogs is open
     qint64 dialogMs_ = 0;
     QList<qint64> asks_;
-    qint64 leftPageAsked_ = -1; // while the page object still ran it
-    qint64 leftPageEcho_ = -1;  // the last ask taken for that page's
+    qint64 leftPageAsked_ = -1;
 };

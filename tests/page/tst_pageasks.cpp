@@ -59,36 +59,20 @@ private slots:
         QCOMPARE(told, tooOften);
     }
 
-    // Each step moves the clock by its number, then asks: 'l' while the page
-    // left still runs, 'c' once the chosen one is in. An ask taken for the
-    // page left's is a y.
-    void ofPageLeft_coversWhatItSentOnItsWay_data()
-    {
-        QTest::addColumn<QString>("steps");
-        QTest::addColumn<QString>("ofPageLeft");
-        QTest::newRow("no page left") << u"0c"_s << u"n"_s;
-        QTest::newRow("while it runs, and a moment after") << u"0l 500l 999c"_s << u"yyy"_s;
-        QTest::newRow("a second after it, the page chosen's own") << u"0l 1000c"_s << u"yn"_s;
-        QTest::newRow("what it sent, coming one after another on a busy machine")
-            << u"0l 900c 900c 900c 900c 900c"_s << u"yyyyyy"_s;
-        QTest::newRow("a second's pause ends it") << u"0l 900c 1000c 10c"_s << u"yynn"_s;
-        QTest::newRow("ten seconds after the page left last ran, never")
-            << u"0l 900c 900c 900c 900c 900c 900c 900c 900c 900c 900c 900c 100c 500c"_s
-            << u"yyyyyyyyyyyynn"_s;
-    }
-
+    // Asks while the page left still runs are its own, and so are those that
+    // come moments later; then the page chosen answers for what it asks.
     void ofPageLeft_coversWhatItSentOnItsWay()
     {
-        QFETCH(QString, steps);
-        QFETCH(QString, ofPageLeft);
         qint64 now = 0;
         PageAsks asks([&now] { return now; });
-        QString told;
-        for (const QString &step : steps.split(u' ')) {
-            now += step.chopped(1).toLongLong();
-            told += asks.OfPageLeft(step.back() == u'l') ? u'y' : u'n';
-        }
-        QCOMPARE(told, ofPageLeft);
+        QVERIFY(!asks.OfPageLeft(false));
+        QVERIFY(asks.OfPageLeft(true));
+        now += 500;
+        QVERIFY(asks.OfPageLeft(true));
+        now += PageAsks::LeftPageEchoMs - 1;
+        QVERIFY(asks.OfPageLeft(false));
+        now += 1;
+        QVERIFY(!asks.OfPageLeft(false));
     }
 };
 
