@@ -93,14 +93,19 @@ QString noteText()
     return note ? note->text() : QString();
 }
 
-int openBoxes()
+QList<QDialog *> openDialogs()
 {
-    int open = 0;
+    QList<QDialog *> open;
     for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (qobject_cast<QDialog *>(widget) && widget->isVisible())
-            ++open;
+        if (auto *dialog = qobject_cast<QDialog *>(widget); dialog && dialog->isVisible())
+            open.append(dialog);
     }
     return open;
+}
+
+int openBoxes()
+{
+    return int(openDialogs().size());
 }
 
 // The most boxes open at once while it watches, looked at every 20 ms, and
@@ -121,13 +126,12 @@ public:
 private:
     void look()
     {
-        most_ = qMax(most_, openBoxes());
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (!qobject_cast<QDialog *>(widget) || !widget->isVisible())
-                continue;
-            QStringList words{QString::fromLatin1(widget->metaObject()->className()),
-                              widget->windowTitle()};
-            for (const QLabel *label : widget->findChildren<QLabel *>()) {
+        const QList<QDialog *> open = openDialogs();
+        most_ = qMax(most_, int(open.size()));
+        for (const QDialog *dialog : open) {
+            QStringList words{QString::fromLatin1(dialog->metaObject()->className()),
+                              dialog->windowTitle()};
+            for (const QLabel *label : dialog->findChildren<QLabel *>()) {
                 if (!label->text().isEmpty())
                     words.append(label->text());
             }
@@ -293,10 +297,8 @@ private slots:
             return;
         Form1->Browser()->SetLimits(PageLimits());
         if (QTest::currentTestFailed()) {
-            for (QWidget *widget : QApplication::topLevelWidgets()) {
-                if (auto *dialog = qobject_cast<QDialog *>(widget); dialog && dialog->isVisible())
-                    dialog->reject();
-            }
+            for (QDialog *dialog : openDialogs())
+                dialog->reject();
             if (Form3 && Form3->isVisible())
                 LeaveTest();
             return;

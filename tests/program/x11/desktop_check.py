@@ -263,8 +263,7 @@ class DesktopCheck:
 
     def expect_accessible_matches(self, name, window, what):
         spoken = self.accessible_window(name)
-        self.stands_where_shown(spoken, window)
-        return self.expect(close_to(self.extents(spoken), window.geometry()), what,
+        return self.expect(self.stands_where_shown(spoken, window), what,
                            f"a screen reader has {self.extents(spoken)},"
                            f" the screen {window.geometry()}")
 
