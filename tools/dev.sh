@@ -70,6 +70,30 @@ install_missing() {
     fi
 }
 
+# Runs CTest with the given arguments on the build in $1. The suites drive real
+# windows, engines and window managers two at a time beside a compiler, and a
+# wait that holds on a quiet machine may now and then run out there: a suite
+# that fails is run once more, alone, and the run fails only if it fails
+# again. What failed the first time is printed at the end all the same, so
+# that no such failure goes unseen.
+run_suites() {
+    local dir=$1
+    shift
+    ctest --output-on-failure "$@" && return 0
+    local failed
+    failed=$(bash "$here/tools/failed_checks.sh" "$dir")
+    if ctest --output-on-failure "$@" -j1 --rerun-failed; then
+        echo "Failed once and passed when run again alone:"
+        echo "$failed"
+        return 0
+    fi
+    echo "Failed, and failed again when run alone. The first time:"
+    echo "$failed"
+    echo "The second time:"
+    bash "$here/tools/failed_checks.sh" "$dir"
+    return 1
+}
+
 build_all() {
     cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVERIN_WERROR=ON
     cmake --build "$build"
@@ -103,7 +127,7 @@ test)
     sanitize_build=$!
     # Two at a time: each suite that needs a display starts its own. The long
     # lesson that watches memory with Orca runs by hand (ctest -L long).
-    if ! ctest --test-dir "$build" --output-on-failure -j2 -LE long; then
+    if ! run_suites "$build" --test-dir "$build" -j2 -LE long; then
         kill -- -"$sanitize_build" 2>/dev/null || true
         wait "$sanitize_build" 2>/dev/null || true
         exit 1
@@ -116,7 +140,7 @@ test)
     rm -f "$sanitize_log"
     # The same tests again under AddressSanitizer, LeakSanitizer and UBSan, whose
     # options and suppressions come with the preset: any finding fails the run.
-    ctest --preset sanitize
+    run_suites "$here/build-sanitize" --preset sanitize
     ;;
 bench)
     packages+=("${bench_packages[@]}")

@@ -7,6 +7,8 @@
 #include "ScriptAnswer.h"
 
 #include <QAccessible>
+#include <QLoggingCategory>
+#include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -19,6 +21,10 @@
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
+
+// What happened to the chosen page on its way to the screen:
+// QT_LOGGING_RULES="talverin.page.life.debug=true".
+Q_LOGGING_CATEGORY(lcLife, "talverin.page.life", QtWarningMsg)
 
 namespace {
 
@@ -106,6 +112,7 @@ PageLife::~PageLife()
 
 void PageLife::Show(const QUrl &url)
 {
+    qCDebug(lcLife) << "chosen" << url.fileName();
     url_ = url;
     shownAnew_ = false;
     sinceRecovery_.invalidate();
@@ -132,6 +139,7 @@ void PageLife::Show(const QUrl &url)
 
 void PageLife::Stop()
 {
+    qCDebug(lcLife) << "stopped";
     choosing_ = false;
     chosen_ = Chosen::None;
     recovering_ = false;
@@ -193,6 +201,7 @@ void PageLife::replacePage()
     connect(page, &QWebEnginePage::loadingChanged, this, &PageLife::loadingChanged);
     connect(page, &QWebEnginePage::loadProgress, this, [this] { silence_.start(); });
     connect(page, &QWebEnginePage::urlChanged, this, [this](const QUrl &url) {
+        qCDebug(lcLife) << "address" << url.toDisplayString();
         if (chosen_ != Chosen::None && samePage(url, url_))
             chosenPageArrived_ = true;
     });
@@ -221,9 +230,20 @@ void PageLife::replacePage()
     }
 }
 
+// The engine tells that the page object has gone to the chosen page's address
+// only a while after the page is in; on a busy machine, after the page has
+// run its scripts and tried to go elsewhere. The page object's history has
+// the page the moment it is in.
+bool PageLife::chosenPageIn() const
+{
+    return chosenPageArrived_
+        || (chosen_ != Chosen::None && page_
+            && samePage(page_->history()->currentItem().url(), url_));
+}
+
 bool PageLife::RunsPageLeft() const
 {
-    const bool leaving = choosing_ || (chosen_ != Chosen::None && !chosenPageArrived_);
+    const bool leaving = choosing_ || (chosen_ != Chosen::None && !chosenPageIn());
     return leaving && page_ && !samePage(page_->url(), url_);
 }
 
@@ -257,6 +277,8 @@ void PageLife::chosenPageStarts()
 
 void PageLife::loadingChanged(const QWebEngineLoadingInfo &loading)
 {
+    qCDebug(lcLife) << "loading" << loading.status() << loading.url().toDisplayString()
+                    << loading.errorCode() << "arrived" << chosenPageIn();
     silence_.start();
     busy_ = false;
     busyWindow_.invalidate();
@@ -286,7 +308,7 @@ void PageLife::loadingChanged(const QWebEngineLoadingInfo &loading)
     // Any other end once the chosen page is in the page object is that page
     // going elsewhere by itself, or breaking its own loading off; one that
     // ends well elsewhere is a page it went on to.
-    if (chosenPageArrived_ || ok) {
+    if (chosenPageIn() || ok) {
         chosenPageEnds(true);
         return;
     }
@@ -296,6 +318,7 @@ void PageLife::loadingChanged(const QWebEngineLoadingInfo &loading)
     // script of the page before runs; once, for a page that keeps breaking
     // off its own loading goes where it wants.
     if (!std::exchange(shownAnew_, true)) {
+        qCDebug(lcLife) << "cut short: shown anew";
         load(true);
         chosen_ = Chosen::Loading;
         return;
@@ -305,6 +328,7 @@ void PageLife::loadingChanged(const QWebEngineLoadingInfo &loading)
 
 void PageLife::chosenPageEnds(bool ok)
 {
+    qCDebug(lcLife) << "shown" << ok;
     chosen_ = Chosen::None;
     // Threads the renderer started meanwhile from one it had already.
     lowerPriority(page_->renderProcessPid());
@@ -315,6 +339,7 @@ void PageLife::chosenPageEnds(bool ok)
 
 void PageLife::rendererEnded(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode)
 {
+    qCDebug(lcLife) << "renderer ended" << status << exitCode;
     if (!sinceRecovery_.isValid() || sinceRecovery_.elapsed() > limits_.recoveryWindowMs) {
         sinceRecovery_.start();
         recovering_ = true;
@@ -387,9 +412,11 @@ void PageLife::check()
         return;
     if (silence_.elapsed() >= limitMs()) {
         if (choosing_) {
+            qCDebug(lcLife) << "the page before does not answer: a fresh page object";
             load(true);
             return;
         }
+        qCDebug(lcLife) << "silent for" << silence_.elapsed() << "ms";
         tick_.stop();
         Stop();
         emit Unresponsive();
