@@ -79,14 +79,6 @@ inline void ClickEntry(int index)
                       Form1->Tree()->visualItemRect(item).center());
 }
 
-// Clicks a tree entry and waits for the page it loads.
-inline bool ClickEntryAndWait(int index)
-{
-    Gui::LoadWaiter load(View());
-    ClickEntry(index);
-    return load.wait();
-}
-
 // Where the view stands, for a failure to say: its page, the entry chosen,
 // whether a box is open, and the page area's note.
 inline QString WhereTheViewStands()
@@ -97,6 +89,18 @@ inline QString WhereTheViewStands()
         .arg(QApplication::activeModalWidget() ? QStringLiteral("a box open")
                                                : QStringLiteral("no box"))
         .arg(Form1->Browser()->Note() ? Form1->Browser()->Note()->text() : QString());
+}
+
+// Clicks a tree entry and waits for the page it loads; says where the view
+// stands when none comes.
+inline bool ClickEntryAndWait(int index)
+{
+    Gui::LoadWaiter load(View());
+    ClickEntry(index);
+    if (load.wait())
+        return true;
+    qWarning("a click on the tree loaded nothing: %s", qPrintable(WhereTheViewStands()));
+    return false;
 }
 
 // Answers and a tab of the test window, given before a test tries to break
@@ -124,7 +128,7 @@ inline bool StillWorking(QString &why, const QString &marker = QStringLiteral("A
     else if (!AnswersKept())
         why = QStringLiteral("the test's answers or tab changed");
     else if (!ClickEntryAndWait(GoodEntry))
-        why = QStringLiteral("a click on the tree loaded nothing: ") + WhereTheViewStands();
+        why = QStringLiteral("a click on the tree loaded nothing");
     else if (View()->title() != CourseFolder::title(marker, QStringLiteral("2")))
         why = QStringLiteral("the tree showed \"%1\"").arg(View()->title());
     else
