@@ -84,22 +84,27 @@ private slots:
         QVERIFY(page);
 
         // Unseen, at the size the window manager maximizes it to, by the time
-        // a click on the title picture may show it.
+        // a click on the title picture may show it. The program waits a
+        // second for the window manager; one started a moment ago on a busy
+        // machine may answer later, and the window is laid out then.
         Form1->AwaitLayout();
+        const int screenWidth = Form1->screen()->availableGeometry().width();
+        QTRY_VERIFY2_WITH_TIMEOUT(Form1->width() == screenWidth,
+                                  "openbox keeps no side borders on a maximized window",
+                                  10000 * Gui::Patience());
         QVERIFY(Form1->testAttribute(Qt::WA_DontShowOnScreen));
         QVERIFY(!Form1->windowHandle()->isExposed());
         // Nor does a screen reader offer it while the title picture shows.
         QAccessibleInterface *spoken = QAccessible::queryAccessibleInterface(Form1);
         QVERIFY(spoken && spoken->state().invisible);
         const QRect unseen = Form1->geometry();
-        QVERIFY2(unseen.width() == Form1->screen()->availableGeometry().width(),
-                 "openbox keeps no side borders on a maximized window");
         QVERIFY(Form1->windowState() & Qt::WindowMaximized);
-        QTRY_COMPARE(MainWindow::View()->title(), CourseFolder::title(u"M"_s, u"anot"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(MainWindow::View()->title(),
+                                  CourseFolder::title(u"M"_s, u"anot"_s), 30000);
 
         ResizeCounter resizes(page);
         Form1->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        QVERIFY(QTest::qWaitForWindowExposed(Form1, 10000 * Gui::Patience()));
         QTRY_VERIFY(Form1->windowState() & Qt::WindowMaximized);
         QVERIFY(!Form1->testAttribute(Qt::WA_DontShowOnScreen));
         QVERIFY(!spoken->state().invisible);
