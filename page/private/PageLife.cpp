@@ -243,7 +243,9 @@ bool PageLife::chosenPageIn() const
 
 bool PageLife::RunsPageLeft() const
 {
-    const bool leaving = choosing_ || (chosen_ != Chosen::None && !chosenPageIn());
+    // What arrives before the engine has told of the chosen page's address
+    // may still be the page left's: it hands that over late on a busy machine.
+    const bool leaving = choosing_ || (chosen_ != Chosen::None && !chosenPageArrived_);
     return leaving && page_ && !samePage(page_->url(), url_);
 }
 
