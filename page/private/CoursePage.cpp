@@ -37,6 +37,9 @@ Q_LOGGING_CATEGORY(lcPageConsole, "js", QtWarningMsg)
 namespace {
 
 const QString OkText = u"ОК"_s;
+
+// Refused addresses kept for matching their loadings' ends.
+constexpr qsizetype RefusalsRemembered = 8;
 const QString CancelText = u"Отмена"_s;
 
 // The engine's own texts for these are English unless a translation happens
@@ -124,6 +127,7 @@ void CoursePage::LoadChosen(const QUrl &url)
 {
     leavingForChosen_ = true;
     leftAsItLoaded_ = false;
+    refused_.clear();
     if (std::exchange(scriptsHeld_, false))
         settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
     load(url);
@@ -268,8 +272,15 @@ bool CoursePage::acceptNavigationRequest(const QUrl &url, NavigationType type, b
     if (retired_)
         return false;
     const bool accepted = boundary_->AcceptNavigation(url, type, isMainFrame);
-    if (!accepted && isMainFrame && loading_ && !scriptsHeld_)
-        leftAsItLoaded_ = true;
+    if (!accepted && isMainFrame) {
+        // Its end comes a moment after the refusal; a page that keeps trying
+        // needs no longer memory than that.
+        if (refused_.size() == RefusalsRemembered)
+            refused_.removeFirst();
+        refused_.append(url);
+        if (loading_ && !scriptsHeld_)
+            leftAsItLoaded_ = true;
+    }
     return accepted;
 }
 

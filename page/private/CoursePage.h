@@ -46,6 +46,10 @@ public:
     // cancel would leave the tree and the page disagreeing.
     void LoadChosen(const QUrl &url);
 
+    // Whether the page object refused to go to url in its main frame since
+    // the chosen page was asked for: such a try ends as a loading of its own.
+    bool Refused(const QUrl &url) const { return refused_.contains(url); }
+
     // A page the course opened with showModalDialog, in a dialog over the
     // window; job, the page's waiting request, gets its returnValue.
     void ShowModalPage(const QString &request, QWebEngineUrlRequestJob *job);
@@ -94,6 +98,7 @@ private:
     bool loading_ = false;
     bool leftAsItLoaded_ = false; // a refused address asked for while the page loaded
     bool scriptsHeld_ = false;    // being shown again without its scripts for that
+    QList<QUrl> refused_;         // the last main-frame addresses refused, since LoadChosen
 
     // The page's console messages written to the log in the current period,
     // and those left out.

@@ -232,19 +232,18 @@ void PageLife::replacePage()
 
 // The engine tells that the page object has gone to the chosen page's address
 // only a while after the page is in; on a busy machine, after the page has
-// run its scripts and tried to go elsewhere. The page object's history has
-// the page the moment it is in.
-bool PageLife::chosenPageIn() const
+// run its scripts and tried to go elsewhere, which then looks like the page
+// before cutting it short. The page object's history has the page the moment
+// it is in. Only for a try refused: what the page left sends on its way out
+// (a file it offers) is still taken as a cut, and the chosen page is shown in
+// a page object of its own, away from it.
+bool PageLife::refusedByChosenPage(const QUrl &tried) const
 {
-    return chosenPageArrived_
-        || (chosen_ != Chosen::None && page_
-            && samePage(page_->history()->currentItem().url(), url_));
+    return page_->Refused(tried) && samePage(page_->history()->currentItem().url(), url_);
 }
 
 bool PageLife::RunsPageLeft() const
 {
-    // What arrives before the engine has told of the chosen page's address
-    // may still be the page left's: it hands that over late on a busy machine.
     const bool leaving = choosing_ || (chosen_ != Chosen::None && !chosenPageArrived_);
     return leaving && page_ && !samePage(page_->url(), url_);
 }
@@ -280,7 +279,7 @@ void PageLife::chosenPageStarts()
 void PageLife::loadingChanged(const QWebEngineLoadingInfo &loading)
 {
     qCDebug(lcLife) << "loading" << loading.status() << loading.url().toDisplayString()
-                    << loading.errorCode() << "arrived" << chosenPageIn();
+                    << loading.errorCode() << "arrived" << chosenPageArrived_;
     silence_.start();
     busy_ = false;
     busyWindow_.invalidate();
@@ -310,7 +309,7 @@ void PageLife::loadingChanged(const QWebEngineLoadingInfo &loading)
     // Any other end once the chosen page is in the page object is that page
     // going elsewhere by itself, or breaking its own loading off; one that
     // ends well elsewhere is a page it went on to.
-    if (chosenPageIn() || ok) {
+    if (chosenPageArrived_ || ok || refusedByChosenPage(loading.url())) {
         chosenPageEnds(true);
         return;
     }

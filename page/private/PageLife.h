@@ -100,7 +100,7 @@ private:
     void loadingChanged(const QWebEngineLoadingInfo &loading);
     void chosenPageStarts();
     void chosenPageEnds(bool ok);
-    bool chosenPageIn() const;
+    bool refusedByChosenPage(const QUrl &tried) const;
     void rendererEnded(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode);
     void dialogOpened();
     void dialogClosed();
@@ -136,7 +136,7 @@ private:
     //
     //   From any state: silent past its limit (Unresponsive), too large
     //   (TooLarge), or Stop: None, in a fresh page object showing nothing.
-    //   Until the chosen page arrives (chosenPageIn), the page object
+    //   Until the chosen page arrives (chosenPageArrived_), the page object
     //   still runs the page before: RunsPageLeft.
     enum class Chosen {
         None,
