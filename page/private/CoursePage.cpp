@@ -37,10 +37,10 @@ Q_LOGGING_CATEGORY(lcPageConsole, "js", QtWarningMsg)
 namespace {
 
 const QString OkText = u"ОК"_s;
+const QString CancelText = u"Отмена"_s;
 
 // Refused addresses kept for matching their loadings' ends.
 constexpr qsizetype RefusalsRemembered = 8;
-const QString CancelText = u"Отмена"_s;
 
 // The engine's own texts for these are English unless a translation happens
 // to be loaded; the page's menu shows them.
