@@ -21,9 +21,15 @@ cut -d: -f2- "$temporary/LastTestsFailed.log" | while read -r suite; do
             inside = 0
             next
         }
-        /FAIL!|^FAIL|^not ok|^   (Actual|Expected)|^   Loc:|QFATAL|ERROR: |Traceback|[Tt]imed? ?out/ {
+        # A failure line, and the values and place Qt Test gives under it;
+        # not the places of the rows a suite skips.
+        /FAIL!|^FAIL|^not ok|QFATAL|ERROR: |Traceback|[Tt]imed? ?out/ {
             if (kept++ < 40) print
+            failing = 1
+            next
         }
+        /^   (Actual|Expected|Loc:)/ && failing { if (kept++ < 40) print; next }
+        !/^   / { failing = 0 }
         { tail = tail $0 "\n"; if (split(tail, lines, "\n") > 9) sub(/^[^\n]*\n/, "", tail) }
     ' "$temporary/LastTest.log"
 done
