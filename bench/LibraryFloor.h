@@ -11,10 +11,10 @@ struct PageWords
     QString text;
 };
 
-// The search library alone on the same words: an index in memory with
-// positions, by the library's own Russian stemmer, each word once by its
-// stem, and nothing of ours (no snippets, no vocabulary, no reading of
-// files). What any use of the library for these pages would pay at least.
+// The search library alone on the same words: its full-text index in memory,
+// with positions and the pages' text it cuts snippets from, by the library's
+// own word splitter, and nothing of ours (no stems, no vocabulary, no reading
+// of files). What any use of the library for these pages would pay at least.
 struct LibraryFloor
 {
     double cpuMs = 0;   // processor time of the build, on the calling thread

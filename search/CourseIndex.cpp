@@ -1,67 +1,21 @@
 #include "CourseIndex.h"
 
+#include "MatchExpression.h"
 #include "QueryText.h"
 #include "Sections.h"
+#include "TextIndex.h"
 
 #include <QFileInfo>
 #include <QSet>
 
-#include <xapian.h>
-
 #include <algorithm>
-#include <unordered_map>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// How much more a word counts in a page's title and in its headings than in
-// its text.
-constexpr Xapian::termcount TitleWeight = 5;
-constexpr Xapian::termcount HeadingWeight = 3;
-// A gap in word positions between the title, the headings and the text, so
-// that a phrase never runs from one into the next.
-constexpr Xapian::termpos FieldGap = 100;
-
-// About 200 characters: the library measures a snippet in bytes of UTF-8,
-// which is two for a Russian letter.
-constexpr int SnippetChars = 200;
-
-// Russian stems, with «ё» read as «е» first: the library lowercases a word
-// before it asks, and «жёсткий» and «жесткого» are one word to a reader.
-// A course writes the same few thousand words again and again, so each one's
-// stem is kept once found.
-class RussianStem final : public Xapian::StemImplementation
-{
-public:
-    std::string operator()(const std::string &word) override
-    {
-        if (const auto known = stems_.find(word); known != stems_.end())
-            return known->second;
-        std::string plain = word;
-        for (std::string::size_type at = 0; (at = plain.find("\xd1\x91", at)) != std::string::npos;)
-            plain.replace(at, 2, "\xd0\xb5");
-        if (stems_.size() >= MaxKept)
-            stems_.clear();
-        return stems_.emplace(word, russian_(plain)).first->second;
-    }
-    std::string get_description() const override { return "russian, yo as ye"; }
-
-private:
-    static constexpr size_t MaxKept = 100000;
-    Xapian::Stem russian_{"russian"};
-    std::unordered_map<std::string, std::string> stems_;
-};
-
-Xapian::Stem stemmer()
-{
-    return Xapian::Stem(new RussianStem);
-}
-
-std::string utf8(const QString &text)
-{
-    return text.toStdString();
-}
+// About 200 characters of Russian text, at eight to a word with its space.
+constexpr int SnippetWords = 20;
 
 // Words as the vocabulary for suggestions keeps them.
 QStringList wordsOf(const QString &text)
@@ -116,58 +70,30 @@ int distance(QStringView a, QStringView b, int cap)
 
 struct CourseIndex::Store
 {
-    Xapian::WritableDatabase database{std::string(), Xapian::DB_BACKEND_INMEMORY};
-    Xapian::TermGenerator generator;
-
-    Store()
-    {
-        Settle();
-        // Every word by its stem only, with its positions: a phrase matches
-        // the words in any of their forms, and the index is half the size.
-        generator.set_stemming_strategy(Xapian::TermGenerator::STEM_ALL_Z);
-    }
-
-    // A fresh stemmer for the generator, so that the stems it kept while the
-    // course was read go once it has been read.
-    void Settle() { generator.set_stemmer(stemmer()); }
+    TextIndex text;
 
     struct Matches
     {
-        Xapian::MSet all;  // pages with every word
-        Xapian::MSet some; // pages with any of them
-        // The words to mark in a snippet: the library marks a phrase only
-        // where its words stand as the query wrote them, so a phrase's words
-        // are marked one by one.
-        Xapian::MSet marks;
-        bool Empty() const { return all.empty() && some.empty(); }
+        QList<qint64> all;  // pages with every word, best first
+        QList<qint64> some; // pages with any of them
+        int found = 0;      // how many have any
+        QByteArray marked;  // what a snippet marks: any of the words
+        bool Empty() const { return all.isEmpty() && some.isEmpty(); }
     };
 
     Matches Find(const QString &query, int limit) const
     {
-        Xapian::QueryParser parser;
-        parser.set_stemmer(stemmer());
-        parser.set_stemming_strategy(Xapian::QueryParser::STEM_ALL_Z);
-        // The query is lowercased first, so "AND", "OR" and "NOT" are words,
-        // as a student means them; a phrase in quotes is the one operator.
-        const std::string text = utf8(query.toLower());
-        const unsigned flags = Xapian::QueryParser::FLAG_PHRASE;
-        const Xapian::doccount total = database.get_doccount();
         Matches matches;
-        parser.set_default_op(Xapian::Query::OP_AND);
-        Xapian::Enquire all(database);
-        all.set_query(parser.parse_query(text, flags));
-        matches.all = all.get_mset(0, limit, total);
-        parser.set_default_op(Xapian::Query::OP_OR);
-        Xapian::Enquire some(database);
-        some.set_query(parser.parse_query(text, flags));
-        matches.some = some.get_mset(0, limit, total);
-        if (query.contains(u'"')) {
-            Xapian::Enquire words(database);
-            words.set_query(parser.parse_query(utf8(QString(query).remove(u'"').toLower()), 0));
-            matches.marks = words.get_mset(0, 1);
-        } else {
-            matches.marks = matches.some;
-        }
+        const MatchExpression expression = MatchExpressionOf(query);
+        if (expression.IsEmpty())
+            return matches;
+        const TextIndex::Found some = text.Find(expression.any, limit);
+        matches.some = some.best;
+        matches.found = some.count;
+        matches.marked = expression.any;
+        // One word or one phrase: every is any.
+        matches.all = expression.every == expression.any ? some.best
+                                                         : text.Find(expression.every, limit).best;
         return matches;
     }
 };
@@ -190,7 +116,7 @@ std::unique_ptr<CourseIndex> CourseIndex::Build(const QString &folder,
         index->stamps_ = ReadCourse(
             folder, [&index](CourseFile &&file) { index->Add(file); }, stop);
     } catch (const std::exception &) {}
-    index->store_->Settle();
+    index->store_->text.Settle();
     return index;
 }
 
@@ -235,26 +161,14 @@ void CourseIndex::Add(const CourseFile &file)
     for (const QString &word : std::as_const(pageWords))
         ++words_[word];
 
-    try {
-        Xapian::Document document;
-        Xapian::TermGenerator &generator = store_->generator;
-        generator.set_document(document);
-        generator.index_text(utf8(QString(title).remove(QChar(0xad))), TitleWeight);
-        generator.increase_termpos(FieldGap);
-        generator.index_text(utf8(QString(content.headings).remove(QChar(0xad))), HeadingWeight);
-        generator.increase_termpos(FieldGap);
-        generator.index_text(utf8(text));
-        // The snippet is cut from the text the student reads, headings
-        // first; kept packed, as it is read only for the pages shown.
-        const QByteArray packed = qCompress(
-            (content.headings.isEmpty() ? text : content.headings + u". "_s + text).toUtf8(), 1);
-        document.set_data(std::string(packed.constData(), size_t(packed.size())));
-        store_->database.add_document(document);
+    // The snippet is cut from the text the student reads, headings first.
+    const QString body = content.headings.isEmpty() ? text : content.headings + u". "_s + text;
+    if (store_->text.Add(pages_.size() + 1, QString(title).remove(QChar(0xad)), content.headings,
+                         body)) {
         pages_.append(std::move(page));
-    } catch (const Xapian::Error &) {
-        // A page the library could not take is not found, as if it had no words.
-        if (content.HasBodyText())
-            wordless_.append({file.relative, content.pictures, content.frames});
+    } else if (content.HasBodyText()) {
+        // A page the index could not take is not found, as if it had no words.
+        wordless_.append({file.relative, content.pictures, content.frames});
     }
 }
 
@@ -287,51 +201,31 @@ SearchAnswer CourseIndex::Search(const QString &query, int limit) const
             return answer;
         }
 
-        answer.found = int(matches.some.get_matches_estimated());
-        const Xapian::Stem stem = stemmer();
-        const auto add = [&](const Xapian::MSetIterator &match) {
-            const Xapian::docid id = *match;
-            if (id == 0 || id > Xapian::docid(pages_.size()))
-                return;
+        answer.found = matches.found;
+        QList<qint64> shown;
+        for (const QList<qint64> &ids : {matches.all, matches.some}) {
+            for (const qint64 id : ids) {
+                if (shown.size() < limit && id > 0 && id <= pages_.size() && !shown.contains(id))
+                    shown.append(id);
+            }
+        }
+        // Snippets only for the pages shown: each is cut from a page's text.
+        for (const qint64 id : std::as_const(shown)) {
             const Page &page = pages_[id - 1];
-            const QByteArray unpacked
-                = qUncompress(QByteArray::fromStdString(match.get_document().get_data()));
-            const std::string text(unpacked.constData(), size_t(unpacked.size()));
-            // Bytes per character of this text, for the library's measure.
-            const auto lead = std::count_if(text.begin(), text.end(),
-                                            [](char c) { return (c & 0xc0) != 0x80; });
-            const double perChar = lead > 0 ? double(text.size()) / double(lead) : 1.0;
-            const std::string snippet = matches.marks.snippet(
-                text, size_t(SnippetChars * perChar), stem, Xapian::MSet::SNIPPET_BACKGROUND_MODEL,
-                "<mark>", "</mark>", "\xe2\x80\xa6");
-            answer.hits.append(
-                {page.relative, page.name, page.section, QString::fromStdString(snippet)});
-        };
-        QSet<Xapian::docid> shown;
-        for (auto match = matches.all.begin(); match != matches.all.end(); ++match) {
-            shown.insert(*match);
-            add(match);
+            answer.hits.append({page.relative, page.name, page.section,
+                                store_->text.Snippet(matches.marked, id, SnippetWords)});
         }
-        for (auto match = matches.some.begin();
-             match != matches.some.end() && answer.hits.size() < limit; ++match) {
-            if (!shown.contains(*match))
-                add(match);
-        }
-    } catch (const Xapian::Error &) {
-        // A query the library cannot take finds nothing; the index is as it was.
-        answer.found = 0;
-        answer.hits.clear();
     } catch (const std::exception &) {
-        // Nor does one it had no memory for; no exception leaves for Qt's events.
+        // A query there was no memory for finds nothing; no exception leaves
+        // for Qt's events.
         answer.found = 0;
         answer.hits.clear();
     }
     return answer;
 }
 
-// The library's spelling suggestions need a database kept on disk; this one
-// is in memory only. So a misspelt word is matched against the course's own
-// words: the nearest by edit distance, the one on most pages among equals.
+// A misspelt word is matched against the course's own words: the nearest by
+// edit distance, the one on most pages among equals.
 QString CourseIndex::suggest(const QString &query) const
 {
     const QString asked = folded(query);

@@ -3,9 +3,10 @@
 #include <QString>
 #include <QStringView>
 
-// How the text of the course and a student's query are made alike before the
-// search library sees them: the library lowercases by itself but takes «ё»
-// and «е» for different letters, and a soft hyphen for the end of a word.
+// A student's query and the course's words as the search takes them apart
+// from the index: the words a near one is suggested from are made alike as
+// the index makes its own (StemmedWords), «ё» as «е», a soft hyphen no end of
+// a word; and a query typed in the wrong layout is read as meant.
 namespace QueryText {
 
 // «ё» as «е», in either case; soft hyphens dropped.

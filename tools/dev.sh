@@ -28,8 +28,8 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
     qt6-webengine-dev libqt6webenginecore6-bin qt6-translations-l10n
     libjpeg62-turbo-dev libxcb1-dev libfontconfig-dev
-    # the course search: its index, stemmers and snippets
-    libxapian-dev
+    # the course search: its full-text index and snippets, and the stemmers
+    libsqlite3-dev libstemmer-dev
     fonts-liberation2 fonts-dejavu-core
     # draws what the symbol fonts of Windows courses stood for
     fonts-symbola

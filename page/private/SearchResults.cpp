@@ -21,7 +21,7 @@ QString quoted(const QString &text)
     return u"«"_s + text.toHtmlEscaped() + u"»"_s;
 }
 
-// The library escapes the text it cuts a snippet from; anything that still
+// The search escapes the text it cuts a snippet from; anything that still
 // looks like markup other than its marks is escaped here all the same.
 QString safeSnippet(const QString &snippet)
 {

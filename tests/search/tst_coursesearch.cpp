@@ -63,6 +63,8 @@ private slots:
 
     void findsAsStudentsType_data();
     void findsAsStudentsType();
+    void readsTheIndexSyntaxAsText_data();
+    void readsTheIndexSyntaxAsText();
     void namesEachHitAsTheTreeDoes();
     void escapesCourseTextInSnippets();
     void limitsTheHitsButCountsThemAll();
@@ -329,6 +331,35 @@ void tst_CourseSearch::findsAsStudentsType()
         QVERIFY(std::any_of(answer.hits.begin(), answer.hits.end(), [](const SearchHit &hit) {
             return hit.snippet.contains(u"<mark>"_s);
         }));
+}
+
+// What the index would read as its own operators is typed text: the query
+// finds what the words in it find, and never fails.
+void tst_CourseSearch::readsTheIndexSyntaxAsText_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("same"); // the query it must answer as
+
+    QTest::newRow("a star") << u"диск*"_s << u"диск"_s;
+    QTest::newRow("a caret") << u"^раздел"_s << u"раздел"_s;
+    QTest::newRow("a bracket left open") << u"(диск"_s << u"диск"_s;
+    QTest::newRow("plus and minus") << u"диск + -раздел"_s << u"диск раздел"_s;
+    QTest::newRow("a column's name") << u"body: диск"_s << u"body диск"_s;
+    QTest::newRow("a quote left open") << u"\"таблица разделов"_s << u"\"таблица разделов\""_s;
+    QTest::newRow("quotes only") << u"\"\" \""_s << QString();
+    QTest::newRow("signs only") << u"* ( ) : ^ +"_s << QString();
+}
+
+void tst_CourseSearch::readsTheIndexSyntaxAsText()
+{
+    QFETCH(QString, query);
+    QFETCH(QString, same);
+
+    const SearchAnswer answer = index_->Search(query);
+    const SearchAnswer expected = index_->Search(same);
+    QCOMPARE(relatives(answer), relatives(expected));
+    QCOMPARE(answer.found, expected.found);
+    QCOMPARE(answer.suggestion, expected.suggestion);
 }
 
 void tst_CourseSearch::namesEachHitAsTheTreeDoes()

@@ -33,7 +33,7 @@ grep -v '^\./usr/' <<<"$files" | grep -v '^\./$' && fail "the package installs o
 
 # Shared libraries found by dpkg-shlibdeps, and what no library names.
 depends=$(dpkg-deb -f "$deb" Depends)
-for package in libc6 libqt6core6 libqt6widgets6 libqt6webenginewidgets6 libjpeg62-turbo libxapian30 \
+for package in libc6 libqt6core6 libqt6widgets6 libqt6webenginewidgets6 libjpeg62-turbo libsqlite3-0 libstemmer0d \
     libqt6webenginecore6-bin libqt6webengine6-data qt6-qpa-plugins qt6-wayland \
     fonts-liberation2 fonts-symbola qt6-translations-l10n; do
     grep -qE "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends lacks $package: $depends"
