@@ -10,6 +10,11 @@ constexpr char32_t SoftHyphen = 0xad;
 constexpr char32_t NotACharacter = 0xfffd;
 // The stems kept for words met before; more than any course writes.
 constexpr size_t MaxKept = 100000;
+// A longer run of letters is no word anyone searches for: a page's data
+// written out as text, say. Left out, it costs the index and the stems kept
+// nothing. Measured in the page's bytes, so that a word is left out whether
+// or not it is stemmed.
+constexpr size_t MaxWordBytes = 128;
 
 // The character at text[at], and the bytes it takes. A byte that begins no
 // well-formed sequence is one character of its own, and not a letter.
@@ -135,7 +140,7 @@ int StemmedWords::Walk(std::string_view text, const Sink &sink, Stems stems)
             }
         } else if (inWord) {
             inWord = false;
-            if (letters) {
+            if (letters && at - start <= MaxWordBytes) {
                 const std::string_view found
                     = stems == Stems::Wanted ? std::string_view(stem(word)) : std::string_view();
                 if (const int stop = sink(found, int(start), int(at)))

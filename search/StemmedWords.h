@@ -11,6 +11,7 @@ struct sb_stemmer;
 // index keeps: runs of letters, digits and combining marks, lowercased, «ё»
 // read as «е», soft hyphens left out, each word by its Russian stem. Latin
 // words pass through the Russian stemmer as they are, so «FAT32» is «fat32».
+// A run of letters longer than 128 bytes is not a word.
 class StemmedWords final
 {
 public:

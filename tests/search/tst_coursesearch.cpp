@@ -67,6 +67,8 @@ private slots:
     void readsTheIndexSyntaxAsText();
     void namesEachHitAsTheTreeDoes();
     void escapesCourseTextInSnippets();
+    void marksTheWordsWhereThePageWritesThem_data();
+    void marksTheWordsWhereThePageWritesThem();
     void limitsTheHitsButCountsThemAll();
     void countsWhatItCannotRead();
 
@@ -391,6 +393,43 @@ void tst_CourseSearch::escapesCourseTextInSnippets()
     QVERIFY2(!QString(snippet).remove(u"<mark>"_s).remove(u"</mark>"_s).contains(u'<'),
              qPrintable(snippet));
     QVERIFY(snippet.contains(u"<mark>кафедра</mark>"_s));
+}
+
+// The snippet marks the words the index matched, found again by counting
+// the page's words: both must count the same words.
+void tst_CourseSearch::marksTheWordsWhereThePageWritesThem_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("marked");
+
+    QTest::newRow("a soft hyphen in the word")
+        << u"Создайте раз\u00adделы на диске."_s << u"раздел"_s << u"<mark>разделы</mark>"_s;
+    QTest::newRow("«ё» written, «е» typed")
+        << u"Жёсткий диск и дискета."_s << u"жесткий"_s << u"<mark>Жёсткий</mark>"_s;
+    QTest::newRow("Latin in capitals, typed small")
+        << u"Система NTFS, а не FAT32."_s << u"fat32"_s << u"<mark>FAT32</mark>"_s;
+    QTest::newRow("a run of letters too long for a word, then the word")
+        << QString(300, u'ж') + u" дискета и диск"_s << u"диск"_s << u"и <mark>диск</mark>"_s;
+    QTest::newRow("a phrase in other forms")
+        << u"Это таблица разделов диска."_s << u"\"таблицу раздела\""_s
+        << u"<mark>таблица разделов</mark>"_s;
+}
+
+void tst_CourseSearch::marksTheWordsWhereThePageWritesThem()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, query);
+    QFETCH(QString, marked);
+
+    CourseIndex index;
+    CourseFile file;
+    file.relative = u"htm/p.htm"_s;
+    file.content = ReadPageContent(page(u"Страница"_s, u"<p>"_s + text + u"</p>"_s).toUtf8());
+    index.Add(file);
+    const SearchAnswer answer = index.Search(query);
+    QCOMPARE(answer.hits.size(), 1);
+    QVERIFY2(answer.hits[0].snippet.contains(marked), qPrintable(answer.hits[0].snippet));
 }
 
 void tst_CourseSearch::limitsTheHitsButCountsThemAll()
