@@ -45,12 +45,14 @@ QString cp1251(QByteArrayView bytes)
     return decoded(QStringDecoder("windows-1251", QStringDecoder::Flag::Stateless), bytes);
 }
 
-// The cp866 name unzip read as cp850 and wrote as text.
-QString unzipped(QStringView written)
+// The cp866 name a tool read as the code page it took the zip's names to be
+// in, and wrote as text: unzip takes them for cp850; bsdtar and 7z for cp437,
+// the zip format's own.
+QString readAs(const char *codePage, QStringView written)
 {
-    QStringEncoder encoder("IBM850", QStringEncoder::Flag::Stateless);
+    QStringEncoder encoder(codePage, QStringEncoder::Flag::Stateless);
     const QByteArray original = encoder(written);
-    if (encoder.hasError())
+    if (!encoder.isValid() || encoder.hasError())
         return {};
     const QString name = cp866(original);
     return hasCyrillic(name) ? name : QString();
@@ -77,13 +79,15 @@ QStringList WindowsNames::Forms(QByteArrayView onDisk)
     const QString own = utf8(onDisk);
     if (!own.isNull()) {
         add(own);
-        // A Cyrillic name is what it says; letters of Western Europe in a
-        // Russian course may be what unzip made of cp866.
-        if (!hasCyrillic(own))
-            add(unzipped(own));
+        // A Cyrillic name is what it says; letters of Western Europe, signs
+        // and Greek in a Russian course may be what an unpacker made of cp866.
+        if (!hasCyrillic(own)) {
+            add(readAs("IBM850", own));
+            add(readAs("IBM437", own));
+        }
         return forms;
     }
-    add(unzipped(QString::fromLatin1(onDisk)));
+    add(readAs("IBM850", QString::fromLatin1(onDisk)));
     add(cp866(onDisk));
     add(cp1251(onDisk));
     return forms;

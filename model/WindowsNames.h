@@ -10,17 +10,19 @@
 //
 // A course zipped on Windows keeps its names in cp866. unzip without -O reads
 // them as cp850 and writes what it read (as Latin-1 bytes, or in the
-// system's UTF-8); bsdtar and 7z write the cp866 bytes as they are; a page
-// percent-encodes its links in cp1251; Windows itself answered to 8.3 short
-// names ("PICTUR~1.JPG") and to drive paths ("C:\Kurs\htm\3.htm").
+// system's UTF-8); bsdtar and 7z read them as cp437, the zip format's own
+// code page, and write that in UTF-8; other tools leave the cp866 bytes as
+// they are; a page percent-encodes its links in cp1251; Windows itself
+// answered to 8.3 short names ("PICTUR~1.JPG") and to drive paths
+// ("C:\Kurs\htm\3.htm").
 namespace WindowsNames {
 
 // Whether a name on disk is not UTF-8, and so was left in another encoding.
 bool IsForeign(QByteArrayView onDisk);
 
 // The names its author may have given a name on disk: the name itself where
-// it is UTF-8 and means what it says; for a name unzip left, the cp866 name it
-// came from; for a name that is not UTF-8, the name read as cp866 and as
+// it is UTF-8 and means what it says; for a name an unpacker left, the cp866
+// name it came from; for a name that is not UTF-8, the name read as cp866 and as
 // cp1251. The first is the one to show.
 QStringList Forms(QByteArrayView onDisk);
 

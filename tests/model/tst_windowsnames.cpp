@@ -16,7 +16,9 @@ Q_DECLARE_METATYPE(CourseNames::Match)
 // Names of courses made on Windows as they reach a Linux disk. The bytes on
 // disk are what the tools wrote, measured: unzip 6.0 of Debian 12, for a zip
 // made on Windows with names in cp866, writes them read as cp850 in Latin-1
-// ("Курс" -> E8 D2 D3 DF) in any locale; bsdtar and 7z write the cp866 bytes.
+// ("Курс" -> E8 D2 D3 DF) in any locale; bsdtar 3.6.2 and 7z 16.02 write them
+// read as cp437 in UTF-8 ("Разделы" -> "ÉáºñÑ½δ"; bsdtar in a UTF-8 locale,
+// 7z in any); other tools leave the cp866 bytes as they are.
 class TestWindowsNames : public QObject
 {
     Q_OBJECT
@@ -42,9 +44,11 @@ private slots:
         course_ = QFile::encodeName(root_.path());
         QVERIFY(QDir(root_.path()).mkpath(u"htm"_s));
         QVERIFY(QDir(root_.path()).mkpath(u"clean"_s));
-        QVERIFY(make("htm/\x8a\xe3\xe0\xe1.htm"));         // Курс.htm by bsdtar
+        QVERIFY(make("htm/\x8a\xe3\xe0\xe1.htm"));         // Курс.htm, the cp866 bytes
         QVERIFY(make("htm/\xe6\xd5\xd1\xbc\xe1.gif"));     // Схема.gif by unzip
         QVERIFY(make("htm/\xd0\xa0\xd0\xb8\xd1\x81.jpg")); // Рис.jpg, UTF-8 as it should be
+        // Разделы.svg by bsdtar and 7z
+        QVERIFY(make("htm/\xc3\x89\xc3\xa1\xc2\xba\xc3\xb1\xc3\x91\xc2\xbd\xce\xb4.svg"));
         QVERIFY(make("htm/Picture of disk.jpg"));
         QVERIFY(make("htm/Report one.doc"));
         QVERIFY(make("htm/REPORT two.doc"));
@@ -65,12 +69,17 @@ private slots:
         QTest::newRow("ASCII") << QByteArray("1.htm") << QStringList{u"1.htm"_s};
         QTest::newRow("Cyrillic in UTF-8")
             << QByteArray("\xd0\xa0\xd0\xb8\xd1\x81.jpg") << QStringList{u"Рис.jpg"_s};
-        QTest::newRow("cp866, as bsdtar and 7z leave it")
+        QTest::newRow("the cp866 bytes as they are")
             << QByteArray("\x8a\xe3\xe0\xe1") << QStringList{u"Курс"_s, u"Љгаб"_s};
         QTest::newRow("cp866 read as cp850, as unzip leaves it in Latin-1")
             << QByteArray("\xe8\xd2\xd3\xdf") << QStringList{u"Курс"_s, u"ш╥╙▀"_s, u"иТУЯ"_s};
         QTest::newRow("the same written in UTF-8")
             << QByteArray("\xc3\xa8\xc3\x92\xc3\x93\xc3\x9f") << QStringList{u"èÒÓß"_s, u"Курс"_s};
+        QTest::newRow("cp866 read as cp437, as bsdtar and 7z write it in UTF-8")
+            << QByteArray("\xc3\x89\xc3\xa1\xc2\xba\xc3\xb1\xc3\x91\xc2\xbd\xce\xb4")
+            << QStringList{u"\u00c9\u00e1\u00ba\u00f1\u00d1\u00bd\u03b4"_s, u"Разделы"_s};
+        QTest::newRow("a Western name stays first")
+            << QByteArray("caf\xc3\xa9") << QStringList{u"café"_s, u"cafВ"_s};
     }
 
     void formsOfANameOnDisk()
@@ -146,6 +155,10 @@ private slots:
         QTest::newRow("unzip's name asked in Cyrillic, another case")
             << QByteArray("HTM/схема.GIF") << M::OtherForm << u"htm/Схема.gif"_s
             << QByteArray("htm/\xe6\xd5\xd1\xbc\xe1.gif") << false << false;
+        QTest::newRow("bsdtar's and 7z's name asked in Cyrillic")
+            << QByteArray("htm/Разделы.svg") << M::OtherForm << u"htm/Разделы.svg"_s
+            << QByteArray("htm/\xc3\x89\xc3\xa1\xc2\xba\xc3\xb1\xc3\x91\xc2\xbd\xce\xb4.svg")
+            << false << false;
         QTest::newRow("link percent-encoded in cp1251")
             << QByteArray("htm/\xd0\xe8\xf1.jpg") << M::OtherForm << u"htm/Рис.jpg"_s
             << QByteArray("htm/\xd0\xa0\xd0\xb8\xd1\x81.jpg") << false << false;
