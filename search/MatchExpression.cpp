@@ -32,8 +32,16 @@ MatchExpression MatchExpressionOf(QStringView query)
 {
     QList<QByteArray> pieces;
     const auto take = [&pieces](QStringView piece) {
-        if (hasWord(piece))
-            pieces.append('"' + piece.toUtf8() + '"');
+        if (!hasWord(piece))
+            return;
+        // The index reads a string only up to a NUL; a control character
+        // parts words as a space does.
+        QString text = piece.toString();
+        for (QChar &c : text) {
+            if (c.category() == QChar::Other_Control)
+                c = u' ';
+        }
+        pieces.append('"' + text.toUtf8() + '"');
     };
     qsizetype start = 0;
     bool phrase = false;

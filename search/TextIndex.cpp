@@ -11,8 +11,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // What snippet() puts around a match: control characters no page's text
-// keeps (Add leaves them out), so the text can be escaped before they become
-// marks.
+// keeps (storable leaves them out), so the text can be escaped before they
+// become marks.
 constexpr char16_t MarkOpen = 0x02;
 constexpr char16_t MarkClose = 0x03;
 
@@ -56,11 +56,18 @@ fts5_api *fts5Of(sqlite3 *db)
     return api;
 }
 
-QString withoutMarkers(const QString &text)
+// The text as the index keeps it: without the markers, and without NULs, as
+// the library reads a text only up to one in places.
+QString storable(const QString &text)
 {
-    if (!text.contains(QChar(MarkOpen)) && !text.contains(QChar(MarkClose)))
+    const auto unwanted = [](QChar c) {
+        return c == MarkOpen || c == MarkClose || c.isNull();
+    };
+    if (std::none_of(text.begin(), text.end(), unwanted))
         return text;
-    return QString(text).remove(QChar(MarkOpen)).remove(QChar(MarkClose));
+    QString kept = text;
+    kept.removeIf(unwanted);
+    return kept;
 }
 
 // The snippet as HTML: the course's text escaped, the markers made marks.
@@ -132,8 +139,8 @@ bool TextIndex::Add(qint64 id, const QString &title, const QString &headings, co
     // faster than one each.
     if (!adding_)
         adding_ = run("BEGIN");
-    const QByteArray fields[] = {withoutMarkers(title).toUtf8(), withoutMarkers(headings).toUtf8(),
-                                 withoutMarkers(body).toUtf8()};
+    const QByteArray fields[]
+        = {storable(title).toUtf8(), storable(headings).toUtf8(), storable(body).toUtf8()};
     sqlite3_bind_int64(insert_, 1, id);
     for (int i = 0; i < 3; ++i)
         sqlite3_bind_text(insert_, i + 2, fields[i].constData(), int(fields[i].size()),

@@ -348,6 +348,8 @@ void tst_CourseSearch::readsTheIndexSyntaxAsText_data()
     QTest::newRow("plus and minus") << u"диск + -раздел"_s << u"диск раздел"_s;
     QTest::newRow("a column's name") << u"body: диск"_s << u"body диск"_s;
     QTest::newRow("a quote left open") << u"\"таблица разделов"_s << u"\"таблица разделов\""_s;
+    QTest::newRow("a NUL between words")
+        << QString(u"диск"_s + QChar(0) + u"раздел"_s) << u"\"диск раздел\""_s;
     QTest::newRow("quotes only") << u"\"\" \""_s << QString();
     QTest::newRow("signs only") << u"* ( ) : ^ +"_s << QString();
 }
@@ -411,6 +413,9 @@ void tst_CourseSearch::marksTheWordsWhereThePageWritesThem_data()
         << u"Система NTFS, а не FAT32."_s << u"fat32"_s << u"<mark>FAT32</mark>"_s;
     QTest::newRow("a run of letters too long for a word, then the word")
         << QString(300, u'ж') + u" дискета и диск"_s << u"диск"_s << u"и <mark>диск</mark>"_s;
+    QTest::newRow("control characters in the text")
+        << QString(u"Диск"_s + QChar(2) + u" и "_s + QChar(3) + QChar(0) + u"раздел."_s)
+        << u"раздел"_s << u"<mark>раздел</mark>"_s;
     QTest::newRow("a phrase in other forms")
         << u"Это таблица разделов диска."_s << u"\"таблицу раздела\""_s
         << u"<mark>таблица разделов</mark>"_s;
@@ -429,7 +434,9 @@ void tst_CourseSearch::marksTheWordsWhereThePageWritesThem()
     index.Add(file);
     const SearchAnswer answer = index.Search(query);
     QCOMPARE(answer.hits.size(), 1);
-    QVERIFY2(answer.hits[0].snippet.contains(marked), qPrintable(answer.hits[0].snippet));
+    const QString snippet = answer.hits[0].snippet;
+    QVERIFY2(snippet.contains(marked), qPrintable(snippet));
+    QVERIFY2(snippet.count(u"<mark>"_s) == 1, qPrintable(snippet));
 }
 
 void tst_CourseSearch::limitsTheHitsButCountsThemAll()
