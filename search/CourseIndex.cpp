@@ -3,6 +3,7 @@
 #include "MatchExpression.h"
 #include "QueryText.h"
 #include "Sections.h"
+#include "StemmedWords.h"
 #include "TextIndex.h"
 
 #include <QFileInfo>
@@ -17,17 +18,17 @@ namespace {
 // About 200 characters of Russian text, at eight to a word with its space.
 constexpr int SnippetWords = 20;
 
-// Words as the vocabulary for suggestions keeps them.
-QStringList wordsOf(const QString &text)
+// The words of text, by the rule the index cuts words by.
+QList<QStringView> wordsOf(QStringView text)
 {
-    QStringList words;
+    QList<QStringView> words;
     qsizetype start = -1;
     for (qsizetype i = 0; i <= text.size(); ++i) {
-        const bool letter = i < text.size() && text[i].isLetterOrNumber();
+        const bool letter = i < text.size() && StemmedWords::InWord(text[i].unicode());
         if (letter && start < 0) {
             start = i;
         } else if (!letter && start >= 0) {
-            words.append(text.mid(start, i - start));
+            words.append(text.sliced(start, i - start));
             start = -1;
         }
     }
@@ -144,16 +145,9 @@ void CourseIndex::Add(const CourseFile &file)
     // hundred words thousands of times, so each is lowercased once.
     const QString plain = QueryText::Normalised(title + u' ' + content.headings + u' ' + text);
     QSet<QStringView> written;
-    qsizetype start = -1;
-    for (qsizetype i = 0; i <= plain.size(); ++i) {
-        const bool letter = i < plain.size() && plain[i].isLetterOrNumber();
-        if (letter && start < 0) {
-            start = i;
-        } else if (!letter && start >= 0) {
-            if (i - start >= 3)
-                written.insert(QStringView(plain).sliced(start, i - start));
-            start = -1;
-        }
+    for (const QStringView word : wordsOf(plain)) {
+        if (word.size() >= 3)
+            written.insert(word);
     }
     QSet<QString> pageWords;
     for (QStringView word : std::as_const(written))
@@ -232,11 +226,9 @@ QString CourseIndex::suggest(const QString &query) const
     QString suggestion = asked;
     bool changed = false;
     qsizetype shift = 0;
-    qsizetype from = 0;
-    for (const QString &word : wordsOf(asked)) {
-        const qsizetype at = asked.indexOf(word, from);
-        from = at + word.size();
-        if (word.size() < 3 || words_.contains(word))
+    for (const QStringView word : wordsOf(asked)) {
+        const qsizetype at = word.data() - asked.data();
+        if (word.size() < 3 || words_.contains(word.toString()))
             continue;
         const int cap = word.size() <= 4 ? 1 : 2;
         QString best;
