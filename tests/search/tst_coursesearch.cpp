@@ -67,6 +67,7 @@ private slots:
     void readsTheIndexSyntaxAsText();
     void namesEachHitAsTheTreeDoes();
     void escapesCourseTextInSnippets();
+    void ranksTitlesAndHeadingsAboveText();
     void marksTheWordsWhereThePageWritesThem_data();
     void marksTheWordsWhereThePageWritesThem();
     void limitsTheHitsButCountsThemAll();
@@ -395,6 +396,26 @@ void tst_CourseSearch::escapesCourseTextInSnippets()
     QVERIFY2(!QString(snippet).remove(u"<mark>"_s).remove(u"</mark>"_s).contains(u'<'),
              qPrintable(snippet));
     QVERIFY(snippet.contains(u"<mark>кафедра</mark>"_s));
+}
+
+// A word in a page's title counts more than in its headings, and there more
+// than in its text, even written there three times.
+void tst_CourseSearch::ranksTitlesAndHeadingsAboveText()
+{
+    CourseIndex index;
+    const auto add = [&index](const QString &relative, const QString &title, const QString &body) {
+        CourseFile file;
+        file.relative = relative;
+        file.content = ReadPageContent(page(title, body).toUtf8());
+        index.Add(file);
+    };
+    add(u"htm/text.htm"_s, u"Страница"_s,
+        u"<p>Кластер — это кластер. Размер кластера зависит от файловой системы.</p>"_s);
+    add(u"htm/heading.htm"_s, u"Страница"_s,
+        u"<h1>Кластеры</h1><p>Единица хранения на диске.</p>"_s);
+    add(u"htm/title.htm"_s, u"Кластер"_s, u"<p>Единица хранения на диске.</p>"_s);
+    QCOMPARE(relatives(index.Search(u"кластер"_s)),
+             (QStringList{u"htm/title.htm"_s, u"htm/heading.htm"_s, u"htm/text.htm"_s}));
 }
 
 // The snippet marks the words the index matched, found again by counting
