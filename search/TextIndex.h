@@ -16,6 +16,7 @@ class StemmedWords;
 // title and headings counting more, and cut into snippets around what matched.
 //
 // Used from one thread at a time; it may be built in one and asked in another.
+// One the library could not make takes no page and finds nothing.
 class TextIndex final
 {
 public:
@@ -23,9 +24,6 @@ public:
     ~TextIndex();
     TextIndex(const TextIndex &) = delete;
     TextIndex &operator=(const TextIndex &) = delete;
-
-    // Whether the index could be made; one that could not finds nothing.
-    bool Usable() const { return insert_ != nullptr; }
 
     // Adds a page as document number id (from 1). The snippets are cut from
     // body. False when the page could not be taken (memory ran out).
