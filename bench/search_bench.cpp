@@ -16,6 +16,7 @@
 #include "SearchResults.h"
 #include "WebBrowser.h"
 #include "WebEngineEnvironment.h"
+#include "support/BrowserInside.h"
 
 #include <QApplication>
 #include <QDir>
@@ -203,10 +204,10 @@ QList<double> resultsShown(TWebBrowser &browser, const QStringList &asked)
         clock.start();
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QApplication::sendEvent(bar->Field(), &enter);
-        if (!browser.Results()
-            && !QTest::qWaitFor([&] { return browser.Results() != nullptr; }, 600000))
+        if (!BrowserInside::Results(browser)
+            && !QTest::qWaitFor([&] { return BrowserInside::Results(browser) != nullptr; }, 600000))
             continue;
-        QSignalSpy loaded(static_cast<QWebEnginePage *>(browser.Results()),
+        QSignalSpy loaded(static_cast<QWebEnginePage *>(BrowserInside::Results(browser)),
                           &QWebEnginePage::loadFinished);
         if (loaded.isEmpty() && !loaded.wait(30000))
             continue;
@@ -287,9 +288,9 @@ int main(int argc, char *argv[])
     resultsShown(browser, asked.mid(0, 1));
     const QList<double> shown = resultsShown(browser, asked);
     const QList<double> idle = clicks(browser, ten, 20);
-    browser.Search()->Prepare(hundred);
+    BrowserInside::Search(browser).Prepare(hundred);
     const QList<double> building = clicks(browser, ten, 20);
-    const bool stillBuilding = !browser.Search()->Ready(hundred);
+    const bool stillBuilding = !BrowserInside::Search(browser).Ready(hundred);
 
     std::printf("\nin the window (10 MB course), median (p90) ms\n");
     std::printf(

@@ -28,6 +28,9 @@ constexpr int SettleMs = 300;
 // A healthy renderer answers in milliseconds.
 constexpr int AnswerMs = 1000;
 // Beyond the page keeper's own limits: its ticks and the note it leads to.
+// The keeper counts the renderer's processor time, which a busy machine
+// spreads over more of the clock; a page that has not settled once as much
+// of the clock has passed is judged as it would be, only sooner.
 constexpr int KeeperSlackMs = 4000;
 
 } // namespace
@@ -102,7 +105,7 @@ PageLoad::Outcome PageLoad::Load(const QString &pagePath)
     auto settled = [this] {
         return loaded_ || browser_->Note() || !failure_.isEmpty();
     };
-    waitFor(settled, browser_->Limits().loadingMs + KeeperSlackMs);
+    waitFor(settled, browser_->Limits().loadingCpuMs + KeeperSlackMs);
     if (!failure_.isEmpty())
         return Outcome::Crashed;
     if (browser_->Note())
@@ -124,7 +127,7 @@ PageLoad::Outcome PageLoad::Load(const QString &pagePath)
         return Outcome::Shown;
     // No answer: the viewer's page keeper decides, as it would for the student.
     waitFor([this] { return browser_->Note() != nullptr || !failure_.isEmpty(); },
-            browser_->Limits().loadedMs + KeeperSlackMs);
+            browser_->Limits().loadedCpuMs + KeeperSlackMs);
     if (!failure_.isEmpty())
         return Outcome::Crashed;
     return browser_->Note() ? stopOutcome() : Outcome::Hangs;

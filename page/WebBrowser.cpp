@@ -4,7 +4,7 @@
 #include "CoursePage.h"
 #include "CourseSearch.h"
 #include "FindBar.h"
-#include "ModalPageHandler.h"
+#include "ModalPageScheme.h"
 #include "OnScreen.h"
 #include "PageAsks.h"
 #include "PageBoundary.h"
@@ -17,6 +17,7 @@
 #include "PagePrinting.h"
 #include "PageRefusals.h"
 #include "PageZoom.h"
+#include "ProcessInfo.h"
 #include "SearchResults.h"
 #include "WindowsFonts.h"
 
@@ -28,9 +29,7 @@
 #include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QWebEngineDownloadRequest>
 #include <QWebEngineHistory>
-#include <QWebEngineProfile>
 #include <QWebEngineView>
 
 #include <utility>
@@ -63,17 +62,14 @@ QString firstMarked(const QString &snippet)
 
 TWebBrowser::TWebBrowser(QWidget *parent)
     : QWidget(parent)
-    // Without a storage name the profile is off the record: nothing of the
-    // pages (cache, cookies, local storage) is written to disk.
-    , profile_(new QWebEngineProfile(this))
     , stack_(new QStackedLayout)
     , view_(new QWebEngineView(this))
-    , boundary_(new PageBoundary(profile_, view_))
+    , boundary_(new PageBoundary(view_))
     , note_(new QLabel(this))
     , refusals_(new PageRefusals(this))
     , zoom_(new PageZoom(view_, this))
     , findBar_(new FindBar(this))
-    , life_(new PageLife(profile_, boundary_, this))
+    , life_(new PageLife(boundary_, this, PageLimits::ForMemory(ProcessInfo::UsableMemoryMiB())))
     , printing_(new PagePrinting(view_, this))
     , search_(new CourseSearch(this))
     , searchCourse_(new QAction(u"Поиск по курсу…"_s, this))
@@ -81,18 +77,14 @@ TWebBrowser::TWebBrowser(QWidget *parent)
     , asks_(std::make_unique<PageAsks>())
 {
     AddWindowsFontNames();
-    profile_->setHttpAcceptLanguage(u"ru"_s);
-    // Pages come from files, which no network cache holds; one in memory
-    // would only keep what a page fetched elsewhere after it was left.
-    profile_->setHttpCacheType(QWebEngineProfile::NoCache);
-    connect(profile_, &QWebEngineProfile::downloadRequested, this, &TWebBrowser::refuseDownload);
-    connect(life_, &PageLife::ProfileReplaced, this, [this](QWebEngineProfile *profile) {
-        profile_ = profile;
-        renewResults();
-        connect(profile_, &QWebEngineProfile::downloadRequested, this,
-                &TWebBrowser::refuseDownload);
-    });
-    connect(boundary_, &PageBoundary::Refused, this, &TWebBrowser::showRefusal);
+    connect(boundary_, &PageBoundary::Refused, this,
+            [this](const QString &note, const QObject *from) {
+                // The student's own doing counts against the page shown.
+                if (!from)
+                    from = life_->Page();
+                if (asks_->IsChosen(from))
+                    showRefusal(note, from);
+            });
 
     connect(life_, &PageLife::PageReplaced, this, &TWebBrowser::takePage);
     connect(life_, &PageLife::PageLoading, this, &TWebBrowser::LoadStarted);
@@ -168,15 +160,15 @@ TWebBrowser::TWebBrowser(QWidget *parent)
     new PageKeys(view_, this, [this] { return backToResults(); });
     clipboard_ = new PageClipboard(view_);
     connect(clipboard_, &PageClipboard::Refused, boundary_,
-            [this] { boundary_->Refuse(PageNotes::ClipboardKept()); });
+            [this] { boundary_->Refuse(PageNotes::ClipboardKept(), nullptr); });
     connect(view_, &QWebEngineView::printRequested, this, [this] {
-        pageAsked();
+        pageAsked(view_->page());
         if (!Note())
             printing_->OpenDialog();
     });
     connect(printing_, &PagePrinting::Finished, this, [this](bool ok) {
         if (!ok)
-            showRefusal(PageNotes::PrintFailed());
+            showRefusal(PageNotes::PrintFailed(), nullptr);
     });
 
     view_->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -190,7 +182,7 @@ QByteArray TWebBrowser::EngineSwitches()
 
 void TWebBrowser::RegisterEngineSchemes()
 {
-    ModalPageHandler::RegisterScheme();
+    ModalPageScheme::Register();
 }
 
 TWebBrowser::~TWebBrowser()
@@ -227,7 +219,6 @@ void TWebBrowser::showPage(const QString &pagePath)
     }
     refusals_->Forget();
     heldReport_.clear();
-    asks_->Restart();
     pagePath_ = boundary_->FindInCourse(pagePath);
     stack_->setCurrentWidget(view_);
     life_->Show(PageUrl(pagePath));
@@ -271,10 +262,10 @@ void TWebBrowser::putResultsInView()
     zoom_->SetPage(results_);
 }
 
-// Made for the profile pages have now: its boundary guards this page too.
+// With a profile of its own, which the boundary guards as it guards pages.
 SearchResults *TWebBrowser::makeResults()
 {
-    auto *results = new SearchResults(profile_, this);
+    auto *results = new SearchResults(boundary_->NewProfile(nullptr), this);
     connect(results, &SearchResults::HitChosen, this, &TWebBrowser::openHit);
     connect(results, &SearchResults::QueryChosen, this, [this](const QString &query) {
         findBar_->ShowForCourse(query, {});
@@ -284,19 +275,6 @@ SearchResults *TWebBrowser::makeResults()
         search_->Search(boundary_->CourseFolder(), query, limit);
     });
     return results;
-}
-
-// A page object must go before its profile: the results move to the new one,
-// shown anew from the same answer.
-void TWebBrowser::renewResults()
-{
-    if (!results_)
-        return;
-    SearchResults *old = std::exchange(results_, makeResults());
-    results_->Show(old->Answer());
-    if (view_->page() == old)
-        putResultsInView();
-    delete old;
 }
 
 void TWebBrowser::openHit(int index)
@@ -344,20 +322,21 @@ QLabel *TWebBrowser::Refusal() const
 }
 
 // Each page object shown gets the view, the page's tools and the watch on
-// what it asks for.
+// what it asks for. What it asks once it is no longer the chosen page's is
+// nobody's: the student has left it.
 void TWebBrowser::takePage(CoursePage *page)
 {
     connect(page, &QWebEnginePage::loadFinished, this,
             [this, page](bool ok) { explainFailedLoad(page, ok); });
-    connect(page, &CoursePage::DialogOpened, this, [this, page] {
-        if (page == life_->Page())
-            asks_->DialogOpened();
-    });
-    connect(page, &CoursePage::DialogClosed, this, [this] { asks_->DialogClosed(); });
-    connect(page, &CoursePage::Asked, this, [this, page] {
-        if (page == life_->Page())
-            pageAsked();
-    });
+    connect(page, &CoursePage::DialogOpened, this, [this, page] { asks_->DialogOpened(page); });
+    connect(page, &CoursePage::DialogClosed, this, [this, page] { asks_->DialogClosed(page); });
+    connect(page, &CoursePage::Asked, this, [this, page] { pageAsked(page); });
+    connect(page, &CoursePage::FileOffered, this,
+            [this, page](const QUrl &url, const QString &fileName) {
+                if (asks_->IsChosen(page))
+                    fileOffered(url, fileName);
+            });
+    asks_->Choose(page);
 
     if (!showsResults_) {
         view_->setPage(page);
@@ -365,7 +344,6 @@ void TWebBrowser::takePage(CoursePage *page)
     }
     findBar_->SetPage(page);
     refusals_->CloseBox();
-    asks_->ForgetDialog();
 }
 
 void TWebBrowser::showNote(const QString &richText)
@@ -422,39 +400,35 @@ void TWebBrowser::stopPage(PageStop why, const QString &note)
     emit PageStopped(why);
 }
 
-void TWebBrowser::refuseDownload(QWebEngineDownloadRequest *download)
+void TWebBrowser::fileOffered(const QUrl &url, const QString &fileName)
 {
-    // A request that is not accepted writes nothing; cancelling says so at once.
-    download->cancel();
-    // The request is not asked for its page: one whose page object has gone
-    // (a page stopped while its downloads were on their way) has none, and
-    // the engine's page() crashes on it. A stopped page's requests find its
-    // note here instead, and those of a page being left find it going.
-    if (!life_->Page() || Note() || asks_->OfPageLeft(life_->RunsPageLeft()))
+    // A stopped page's files find its note here.
+    if (Note())
         return;
+    CoursePage *page = life_->Page();
     // A file of the course is the user's to open, never a box to answer.
-    if (boundary_->MayRead(download->url())) {
-        if (boundary_->OfferFile(download->url()))
-            pageAsked();
+    if (boundary_->MayRead(url)) {
+        if (boundary_->OfferFile(url, page))
+            pageAsked(page);
         return;
     }
-    pageAsked();
+    pageAsked(page);
     // The page stopped for asking just now brings no box.
     if (!Note())
-        refusals_->TellFileRefused(PageNotes::DownloadRefused(download->downloadFileName()));
+        refusals_->TellFileRefused(PageNotes::DownloadRefused(fileName));
 }
 
-void TWebBrowser::showRefusal(const QString &text)
+void TWebBrowser::showRefusal(const QString &text, const QObject *from)
 {
     refusals_->Tell(text);
-    pageAsked();
+    pageAsked(from ? from : life_->Page());
 }
 
-void TWebBrowser::pageAsked()
+void TWebBrowser::pageAsked(const QObject *from)
 {
-    if (!life_->Page() || Note() || asks_->OfPageLeft(life_->RunsPageLeft()))
+    if (Note())
         return;
-    if (asks_->TooOften(life_->Limits()))
+    if (asks_->Ask(from, life_->Limits()) == PageAsks::Verdict::TooOften)
         stopPage(PageStop::AskedTooOften, PageNotes::AskingPageNote());
 }
 

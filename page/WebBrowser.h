@@ -21,22 +21,24 @@ class PageRefusals;
 class PageZoom;
 class QLabel;
 class QStackedLayout;
-class QWebEngineDownloadRequest;
-class QWebEngineProfile;
 class QWebEngineView;
 
 // The main window's page area. It shows one course page at a time and keeps
 // the viewer usable whatever a page does: a page that hangs is stopped and
 // explained, a renderer that dies is started again once (both are PageLife's
 // to notice), and files a page offers for saving are refused, as the program
-// writes nothing to disk. What a page may read, send and start is its
-// PageBoundary's to say; a page that asks for boxes, files or windows again
-// and again, or grows past the memory limit, is stopped. While its window is
+// writes nothing to disk. Each page the student chooses has a page object of
+// its own, and only what the chosen page's object asks for counts against it.
+// What a page may read, send and start is its PageBoundary's to say; a page
+// that asks for boxes, files or windows again and again, or grows past the
+// memory limit, is stopped. While its window is
 // not on the screen (see OnScreen), nothing of a page comes up as a box: a
 // refused download and a lost renderer are told once the window is back.
 class TWebBrowser final : public QWidget
 {
     Q_OBJECT
+    // What only the tests look at inside (tests/support/BrowserInside.h).
+    friend struct BrowserInside;
 
 public:
     explicit TWebBrowser(QWidget *parent = nullptr);
@@ -64,18 +66,10 @@ public:
     // while there is nothing to say.
     QLabel *Refusal() const;
 
-    const PageBoundary *Boundary() const { return boundary_; }
-
     // How far a page may go before it is stopped.
     const PageLimits &Limits() const;
     void SetLimits(const PageLimits &limits);
 
-    PagePrinting *Printing() const { return printing_; }
-
-    // The search of the course, and the page its results are shown in (null
-    // until the first results).
-    CourseSearch *Search() const { return search_; }
-    SearchResults *Results() const { return results_; }
     // Whether the view shows the search's results now.
     bool ShowsResults() const;
 
@@ -101,7 +95,6 @@ private:
     void showResults(const SearchAnswer &answer);
     SearchResults *makeResults();
     void putResultsInView();
-    void renewResults();
     void openHit(int index);
     bool backToResults();
     void takePage(CoursePage *page);
@@ -109,14 +102,14 @@ private:
     void chosenPageShown(bool ok);
     void explainFailedLoad(CoursePage *page, bool ok);
     void stopPage(PageStop why, const QString &note);
-    void refuseDownload(QWebEngineDownloadRequest *download);
-    void showRefusal(const QString &text);
+    void fileOffered(const QUrl &url, const QString &fileName);
+    // from: the page object refused, null for the page shown.
+    void showRefusal(const QString &text, const QObject *from);
     void windowBack();
-    void pageAsked();
+    void pageAsked(const QObject *from);
     void showPageMenu(const QPoint &position);
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-    QWebEngineProfile *profile_; // the one PageLife makes page objects for now
     QStackedLayout *stack_;
     QWebEngineView *view_;
     PageBoundary *boundary_;
@@ -140,5 +133,5 @@ private:
     // the test window are never covered by a page's boxes.
     QString heldReport_;
 
-    std::unique_ptr<PageAsks> asks_; // of the page shown since its section was chosen
+    std::unique_ptr<PageAsks> asks_; // of the page chosen, whose page object it knows
 };

@@ -87,6 +87,46 @@ qint64 CpuTicks(qint64 pid, qint64 thread)
     return fields.value(11).toLongLong() + fields.value(12).toLongLong();
 }
 
+qint64 ThreadCpuMs(qint64 pid, qint64 thread)
+{
+    return CpuTicks(pid, thread) * 1000 / ::sysconf(_SC_CLK_TCK);
+}
+
+namespace {
+
+// The limit of the control group this process is in, in bytes; 0 when it
+// sets none. Version 1 keeps it under the memory controller's own tree,
+// version 2 in the group's folder of the one tree.
+qint64 groupLimitBytes()
+{
+    for (const QByteArray &line : read(u"/proc/self/cgroup"_s).split('\n')) {
+        const QList<QByteArray> parts = line.split(':');
+        if (parts.size() < 3)
+            continue;
+        const QString group = QString::fromUtf8(parts.mid(2).join(':'));
+        QByteArray limit;
+        if (parts[1].split(',').contains("memory"))
+            limit = read(u"/sys/fs/cgroup/memory%1/memory.limit_in_bytes"_s.arg(group));
+        else if (parts[0] == "0" && parts[1].isEmpty())
+            limit = read(u"/sys/fs/cgroup%1/memory.max"_s.arg(group));
+        bool ok = false;
+        const qint64 bytes = limit.trimmed().toLongLong(&ok);
+        if (ok && bytes > 0)
+            return bytes;
+    }
+    return 0;
+}
+
+} // namespace
+
+qint64 UsableMemoryMiB()
+{
+    const qint64 machine = kibLine(read(u"/proc/meminfo"_s), "MemTotal:") / 1024;
+    const qint64 group = groupLimitBytes() / (1024 * 1024);
+    // An unlimited group reads as a figure far past any machine's memory.
+    return group > 0 && group < machine ? group : machine;
+}
+
 double StartedMonotonicMs(qint64 pid)
 {
     // starttime, the 22nd field, counts clock ticks from the boot, as

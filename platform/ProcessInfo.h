@@ -25,6 +25,14 @@ qint64 PssKiB(qint64 pid);
 // The processor time a process, or one of its threads, has had, in clock ticks.
 qint64 CpuTicks(qint64 pid, qint64 thread = 0);
 
+// The processor time one thread has had, in milliseconds; a process's main
+// thread has the process's own id.
+qint64 ThreadCpuMs(qint64 pid, qint64 thread);
+
+// The memory this process may use: the machine's, or less where its control
+// group holds it to less (a school's computer, a container), in MiB.
+qint64 UsableMemoryMiB();
+
 // When a process started, on the CLOCK_MONOTONIC clock in milliseconds; the
 // system counts it in clock ticks, 10 ms on most machines.
 double StartedMonotonicMs(qint64 pid = 0);

@@ -255,7 +255,7 @@ private slots:
         MainWindow::ClickEntry(BadEntry);
         QTRY_COMPARE_WITH_TIMEOUT(View()->title(), u"huge"_s, 10000);
         const bool unstopped = Gui::holdsFor([] { return Form1->Browser()->Note() == nullptr; },
-                                             Form1->Browser()->Limits().loadingMs + 2000);
+                                             Form1->Browser()->Limits().loadingCpuMs + 2000);
         const QLabel *note = Form1->Browser()->Note();
         QVERIFY2(unstopped, qPrintable(note ? note->text() : QString()));
     }

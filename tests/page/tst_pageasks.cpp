@@ -1,7 +1,9 @@
-// The count of what a page asks, on a clock the test moves by hand.
+// The count of what the chosen page asks, told apart by page object, on a
+// clock the test moves by hand.
 
 #include "PageAsks.h"
 
+#include <QObject>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -13,7 +15,7 @@ class TestPageAsks : public QObject
 private slots:
     // Each step moves the clock by its first number, then: 'a' an ask (and
     // whether it is one too many), 'o' and 'c' a dialog opened and closed,
-    // 'r' a page chosen anew.
+    // 'r' a page chosen anew. Everything comes from the chosen page.
     void tooOften_countsOnlyThePagesOwnTime_data()
     {
         QTest::addColumn<QString>("steps");
@@ -38,41 +40,100 @@ private slots:
         QFETCH(QString, tooOften);
         qint64 now = 0;
         PageAsks asks([&now] { return now; });
+        QObject first;
+        QObject again;
+        const QObject *page = &first;
+        asks.Choose(page);
         QString told;
         for (const QString &step : steps.split(u' ')) {
             now += step.chopped(1).toLongLong();
             switch (step.back().unicode()) {
             case 'a':
-                told += asks.TooOften(PageLimits()) ? u'y' : u'n';
+                told += asks.Ask(page, PageLimits()) == PageAsks::Verdict::TooOften ? u'y' : u'n';
                 break;
             case 'o':
-                asks.DialogOpened();
+                asks.DialogOpened(page);
                 break;
             case 'c':
-                asks.DialogClosed();
+                asks.DialogClosed(page);
                 break;
             case 'r':
-                asks.Restart();
+                page = page == &first ? &again : &first;
+                asks.Choose(page);
                 break;
             }
         }
         QCOMPARE(told, tooOften);
     }
 
-    // Asks while the page left still runs are its own, and so are those that
-    // come moments later; then the page chosen answers for what it asks.
-    void ofPageLeft_coversWhatItSentOnItsWay()
+    // Two page objects, L the page left and C the page chosen after it, ask
+    // in every order and after every delay. Each step: who (L or C), what
+    // ('c' is chosen, 'a' asks, 'o' and 'c' of a dialog are 'o' and 'x'),
+    // then how long after the step before, in milliseconds. Only C's own asks
+    // count against it from the moment it is chosen; L's, however late and
+    // however many, are nobody's, and L's dialogs stop no clock of C's.
+    void ask_countsOnlyTheChosenPageObjects_data()
     {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QString>("verdicts"); // per ask: - nobody's, n counted, y too often
+        QTest::newRow("left's asks before the choice are its own")
+            << u"Lc0 La0 La0 La0 La0 La0 Cc0 Ca0"_s << u"nnnnnn"_s;
+        QTest::newRow("left's asks at once after the choice")
+            << u"Lc0 Cc0 La0 La0 La0 La0 La0 La0 Ca0"_s << u"------n"_s;
+        QTest::newRow("left's asks long after the choice")
+            << u"Lc0 Cc0 La1000 La5000 La60000 La600000 Ca0"_s << u"----n"_s;
+        QTest::newRow("left's asks come before the chosen page's first")
+            << u"Lc0 Cc0 La0 La0 La0 Ca0 Ca0 Ca0 Ca0 Ca0 Ca0"_s << u"---nnnnny"_s;
+        QTest::newRow("left's and chosen's asks interleaved")
+            << u"Lc0 Cc0 Ca0 La1 Ca1 La1 Ca1 La1 Ca1 La1 Ca1 La1 Ca1"_s << u"n-n-n-n-n-y"_s;
+        QTest::newRow("chosen's asks a moment after it was chosen count at once")
+            << u"Lc0 La0 Cc1 Ca1 Ca1 Ca1 Ca1 Ca1 Ca1"_s << u"nnnnnny"_s;
+        QTest::newRow("left's dialog closed late stops no clock of the chosen's")
+            << u"Lc0 Lo0 Cc0 Ca0 Ca0 Ca0 Lx60000 Ca0 Ca0 Ca0"_s << u"nnnnnn"_s;
+        QTest::newRow("left's dialog open stops no clock of the chosen's")
+            << u"Lc0 Cc0 Lo0 Ca0 Ca0 Ca0 Ca0 Ca0 Ca60000"_s << u"nnnnnn"_s;
+        QTest::newRow("a left page chosen again after another is a new start")
+            << u"Lc0 La0 La0 La0 Cc0 Lc0 La0 La0 La0 La0 La0 La0"_s << u"nnnnnnnny"_s;
+    }
+
+    void ask_countsOnlyTheChosenPageObjects()
+    {
+        QFETCH(QString, steps);
+        QFETCH(QString, verdicts);
         qint64 now = 0;
         PageAsks asks([&now] { return now; });
-        QVERIFY(!asks.OfPageLeft(false));
-        QVERIFY(asks.OfPageLeft(true));
-        now += 500;
-        QVERIFY(asks.OfPageLeft(true));
-        now += PageAsks::LeftPageEchoMs - 1;
-        QVERIFY(asks.OfPageLeft(false));
-        now += 1;
-        QVERIFY(!asks.OfPageLeft(false));
+        QObject left;
+        QObject chosen;
+        QString told;
+        for (const QString &step : steps.split(u' ')) {
+            const QObject *page = step.front() == u'L' ? &left : &chosen;
+            now += step.mid(2).toLongLong();
+            switch (step.at(1).unicode()) {
+            case 'c':
+                asks.Choose(page);
+                break;
+            case 'a':
+                switch (asks.Ask(page, PageLimits())) {
+                case PageAsks::Verdict::NotChosen:
+                    told += u'-';
+                    break;
+                case PageAsks::Verdict::Counted:
+                    told += u'n';
+                    break;
+                case PageAsks::Verdict::TooOften:
+                    told += u'y';
+                    break;
+                }
+                break;
+            case 'o':
+                asks.DialogOpened(page);
+                break;
+            case 'x':
+                asks.DialogClosed(page);
+                break;
+            }
+        }
+        QCOMPARE(told, verdicts);
     }
 };
 

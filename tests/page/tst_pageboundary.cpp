@@ -4,6 +4,7 @@
 #include "Unit1.h"
 #include "Unit3.h"
 #include "WebBrowser.h"
+#include "support/BrowserInside.h"
 #include "support/CourseFolder.h"
 #include "support/CurrentDirectory.h"
 #include "support/Gui.h"
@@ -186,7 +187,7 @@ private slots:
 
     void courseFolder_isTheFolderThatHoldsHtm()
     {
-        QCOMPARE(Form1->Browser()->Boundary()->CourseFolder(), course_.path());
+        QCOMPARE(BrowserInside::Boundary(*Form1->Browser()).CourseFolder(), course_.path());
     }
 
     void pageReads_onlyInsideTheCourseFolder_data()

@@ -3,9 +3,12 @@
 #include "Look.h"
 #include "PageBoundary.h"
 #include "PageLife.h"
+#include "ProcessInfo.h"
 #include "support/CourseFolder.h"
 #include "support/Gui.h"
+#include "support/Processes.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QSignalSpy>
@@ -28,13 +31,11 @@ namespace {
 // slower build starts the fresh renderer a hung page leaves to slower still.
 const int NextPageMs = 2000 * (2 * Gui::Patience() - 1);
 
-// Limits short enough for each rule to cost the tests moments. The chosen
-// page's stays the program's own: the student's promise is timed against it.
+// Limits short enough for each rule to cost the tests moments.
 PageLimits shortLimits()
 {
     PageLimits limits;
-    limits.loadedMs = 1000 * Gui::Patience();
-    limits.pagesPerPageObject = 5;
+    limits.loadedCpuMs = 1000 * Gui::Patience();
     return limits;
 }
 
@@ -61,10 +62,9 @@ public:
     explicit Area(const CourseFolder &course, const PageLimits &limits = shortLimits())
         : course_(course)
     {
-        profile_ = new QWebEngineProfile(&root_);
         view_ = new QWebEngineView;
-        boundary_ = new PageBoundary(profile_, view_);
-        life_ = new PageLife(profile_, boundary_, &root_, limits);
+        boundary_ = new PageBoundary(view_);
+        life_ = new PageLife(boundary_, &root_, limits);
         QObject::connect(life_, &PageLife::PageReplaced, view_,
                          [this](CoursePage *page) { view_->setPage(page); });
         view_->resize(640, 480);
@@ -108,7 +108,6 @@ public:
 private:
     const CourseFolder &course_;
     QObject root_;
-    QWebEngineProfile *profile_;
     QWebEngineView *view_;
     PageBoundary *boundary_;
     PageLife *life_;
@@ -180,9 +179,13 @@ private slots:
         if (readUntilNoticed) {
             QElapsedTimer silent;
             silent.start();
-            QVERIFY(unresponsive.wait(area.life()->Limits().loadedMs + NextPageMs));
+            // The limit is the renderer's processor time, which a busy
+            // machine hands out more slowly than the clock runs.
+            QVERIFY(unresponsive.wait(4 * area.life()->Limits().loadedCpuMs + 30000));
             // Not before its limit: a page busy for a moment is no hung one.
-            QVERIFY2(silent.elapsed() >= area.life()->Limits().loadedMs - 1000,
+            // Its renderer's main thread has at most as much of the processor
+            // as of the clock.
+            QVERIFY2(silent.elapsed() >= area.life()->Limits().loadedCpuMs - 1000,
                      qPrintable(QString::number(silent.elapsed())));
             QVERIFY(area.life()->Page() != hung);
         }
@@ -286,21 +289,45 @@ private slots:
         QCOMPARE(area.view()->title(), CourseFolder::title(u"L"_s, u"oprog"_s));
     }
 
-    void manyPages_renewThePageObjectAndKeepShowing()
+    // Each choice is shown in a page object of its own, the one made ahead
+    // while the page before was read; the page left goes, and its renderer
+    // with it.
+    void eachChoice_hasAPageObjectOfItsOwn_thePageLeftGoes()
     {
         Area area(course_);
-        const QStringList pages{u"anot"_s, u"1"_s, u"gloss"_s};
-        QList<const QObject *> objects; // the page object each page was shown in
-        const int perObject = area.life()->Limits().pagesPerPageObject;
-        for (int n = 0; n < 2 * perObject + 1; ++n) {
-            const QString &page = pages[n % pages.size()];
-            QVERIFY2(area.showAndWait(page), qPrintable(u"page %1"_s.arg(n)));
-            objects.append(area.life()->Page());
-        }
-        QCOMPARE(objects.count(objects.first()), perObject);
-        QCOMPARE(objects.count(objects[perObject]), perObject);
-        QVERIFY(objects[perObject] != objects.first());
-        QVERIFY(objects.last() != objects[perObject]);
+        QVERIFY(area.showAndWait(u"anot"_s));
+        QPointer<CoursePage> left(area.life()->Page());
+        const qint64 leftRenderer = area.rendererPid();
+        QVERIFY(leftRenderer > 0);
+        // The spare's renderer is started once the page is in.
+        QTRY_COMPARE_WITH_TIMEOUT(Processes::renderers(), 2, 10000);
+
+        QVERIFY(area.showAndWait(u"gloss"_s));
+        QVERIFY(area.life()->Page() != left);
+        QTRY_VERIFY_WITH_TIMEOUT(left.isNull(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(::kill(pid_t(leftRenderer), 0) != 0, 10000);
+        // The page shown and the one made ahead for the next choice, no more.
+        QTRY_COMPARE_WITH_TIMEOUT(Processes::renderers(), 2, 10000);
+        QVERIFY(Gui::holdsFor([] { return Processes::renderers() == 2; }));
+    }
+
+    // A renderer that gets no processor time (stopped here, as a slow or
+    // loaded computer gives a renderer little of it) is waiting, not hung,
+    // however long the clock runs: the page is not stopped, and answers
+    // once it runs again.
+    void rendererWithoutTheProcessor_isNotTakenForAHungOne()
+    {
+        Area area(course_);
+        QVERIFY(area.showAndWait(u"gloss"_s));
+        QSignalSpy unresponsive(area.life(), &PageLife::Unresponsive);
+        const qint64 renderer = area.rendererPid();
+        QVERIFY(::kill(pid_t(renderer), SIGSTOP) == 0);
+        const bool unstopped = Gui::holdsFor([&] { return unresponsive.isEmpty(); },
+                                             3 * area.life()->Limits().loadedCpuMs + 2000);
+        QVERIFY(::kill(pid_t(renderer), SIGCONT) == 0);
+        QVERIFY(unstopped);
+        QVERIFY(Gui::holdsFor([&] { return unresponsive.isEmpty(); }));
+        QCOMPARE(area.view()->title(), CourseFolder::title(u"L"_s, u"gloss"_s));
     }
 
     // The engine runs a page's pending script callbacks while the page object
@@ -329,7 +356,8 @@ private slots:
         const qint64 renderer = area->rendererPid();
         QVERIFY(renderer > 0);
         QPointer<CoursePage> page(area->life()->Page());
-        // The keeper asks the shown page's renderer before it loads the next.
+        // The keeper has asked the shown page's renderer, and is asked to
+        // show the next page.
         area->show(u"gloss"_s);
         area.reset();
         QVERIFY(page.isNull());

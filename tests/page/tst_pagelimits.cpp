@@ -1,7 +1,6 @@
 #include "Application.h"
 #include "CoursePage.h"
 #include "Look.h"
-#include "PageAsks.h"
 #include "PageLife.h"
 #include "ProcessInfo.h"
 #include "RadioGroup.h"
@@ -334,7 +333,7 @@ private slots:
         if (!realLimits)
             Form1->Browser()->SetLimits(MainWindow::ShortLimits());
         // Past the limit and the keeper's next look.
-        const int holdMs = Form1->Browser()->Limits().loadedMs + 1500;
+        const int holdMs = Form1->Browser()->Limits().loadedCpuMs + 1500;
         QVERIFY(course_.writePage(
             MainWindow::BadPage,
             html(u"<p>Страница с окном</p><script>setTimeout(function () {"
@@ -531,11 +530,6 @@ private slots:
         QVERIFY2(watch.MostOpen() == 0 && openBoxes() == 0, qPrintable(watch.Seen()));
         QVERIFY2(Form1->Browser()->Note() == nullptr, qPrintable(noteText()));
         QVERIFY(Form1->Browser()->Refusal());
-
-        // What the page sends as it is left is taken for its own for a moment
-        // (see PageAsks::OfPageLeft); the next row's page must not be.
-        QVERIFY(MainWindow::ClickEntryAndWait(GoodEntry));
-        QTest::qWait(int(PageAsks::LeftPageEchoMs));
     }
 
     // What a page asks as the student leaves it, before the chosen page has
@@ -683,6 +677,7 @@ private slots:
     {
         QFETCH(QString, script);
         QVERIFY(course_.writePage(MainWindow::BadPage, html(u"<script>%1</script>"_s.arg(script))));
+        QVERIFY(Processes::restingPageArea());
         const qint64 before
             = Processes::settledKiB([] { return ProcessInfo::StatusKiB("RssAnon"); });
         MainWindow::ClickEntry(BadEntry);
@@ -695,6 +690,7 @@ private slots:
         MainWindow::ClickEntry(GoodEntry);
         QTRY_COMPARE_WITH_TIMEOUT(View()->title(), CourseFolder::title(u"A"_s, u"2"_s),
                                   ClickShowsPageMs);
+        QVERIFY(Processes::restingPageArea());
         const qint64 after
             = Processes::settledKiB([] { return ProcessInfo::StatusKiB("RssAnon"); });
         qInfo("own memory before %lld KiB, with the page %lld KiB more, after %lld KiB", before,

@@ -5,6 +5,7 @@
 #include "Unit1.h"
 #include "Unit3.h"
 #include "WebBrowser.h"
+#include "support/BrowserInside.h"
 #include "support/CurrentDirectory.h"
 #include "support/Gui.h"
 #include "support/MainWindow.h"
@@ -691,10 +692,10 @@ private slots:
 
         const QString pdf = scratchFolder() + u"/printed-"_s
             + QString::fromUtf8(QTest::currentDataTag()).replace(u' ', u'-') + u".pdf"_s;
-        QPrinter *printer = Form1->Browser()->Printing()->Printer();
+        QPrinter *printer = BrowserInside::Printing(*Form1->Browser()).Printer();
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setOutputFileName(pdf);
-        QSignalSpy finished(Form1->Browser()->Printing(), &PagePrinting::Finished);
+        QSignalSpy finished(&BrowserInside::Printing(*Form1->Browser()), &PagePrinting::Finished);
         QVERIFY(Gui::activate(Form1));
 
         if (how == u"keys"_s) {
@@ -750,8 +751,8 @@ private slots:
         printer.setOutputFileName(spool);
         if (printer.outputFormat() != QPrinter::NativeFormat)
             QSKIP("No printing system here: every printer is a PDF file");
-        QSignalSpy finished(Form1->Browser()->Printing(), &PagePrinting::Finished);
-        Form1->Browser()->Printing()->PrintTo(&printer);
+        QSignalSpy finished(&BrowserInside::Printing(*Form1->Browser()), &PagePrinting::Finished);
+        BrowserInside::Printing(*Form1->Browser()).PrintTo(&printer);
         QVERIFY(finished.wait(30000) || !finished.isEmpty());
         QCOMPARE(finished.first().first().toBool(), true);
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(spool).size() > 0, 10000);

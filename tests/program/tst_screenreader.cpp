@@ -101,8 +101,10 @@ private slots:
         // Memory as the student leaves it: once it has settled after the last
         // switch.
         QVERIFY(switchPages(10));
+        QVERIFY(Processes::restingPageArea());
         const qint64 settled = anonymousKiB();
         QVERIFY(switchPages(100));
+        QVERIFY(Processes::restingPageArea());
         const qint64 after = anonymousKiB();
         qInfo("private memory after 10 switches: %lld kB, after 110: %lld kB", settled, after);
         QVERIFY2(after <= settled * 105 / 100,

@@ -76,12 +76,14 @@ private slots:
             QCoreApplication::processEvents();
             if (n == 10) {
                 QTRY_COMPARE_WITH_TIMEOUT(MainWindow::View()->title(), shownTitleOf(last), 30000);
+                QVERIFY(Processes::restingPageArea());
                 early = residentKiB();
             }
         }
         QTRY_COMPARE_WITH_TIMEOUT(MainWindow::View()->title(), shownTitleOf(last), 30000);
         QVERIFY(Form1->Entry(last)->isSelected());
         QVERIFY(Form1->Browser()->Note() == nullptr);
+        QVERIFY(Processes::restingPageArea());
         const qint64 late = residentKiB();
         qInfo("resident memory after 10 clicks: %lld KiB, after %d: %lld KiB", early, clicks, late);
 #if defined(__SANITIZE_ADDRESS__)

@@ -32,12 +32,13 @@ inline const QString BadPage = QStringLiteral("metoduk.htm");
 inline const int ClickShowsPageMs = 2000 * (2 * Gui::Patience() - 1);
 
 // The page area's limits shortened for a test to see a rule at work in
-// moments: a page being read that gives no sign of life for a second (longer
-// in a slower build) is taken for a hung one.
+// moments: a page being read that gives no sign of life while its renderer
+// works a second of the processor (longer in a slower build, whose every
+// step takes more of it) is taken for a hung one.
 inline PageLimits ShortLimits()
 {
     PageLimits limits;
-    limits.loadedMs = 1000 * Gui::Patience();
+    limits.loadedCpuMs = 1000 * Gui::Patience();
     return limits;
 }
 

@@ -1,11 +1,33 @@
 #include "Processes.h"
 
+#include "ProcessInfo.h"
+
+#include <QCoreApplication>
+
 #include <QTest>
 #include <QTimer>
 
 #include <algorithm>
 
 namespace Processes {
+
+int renderers()
+{
+    int count = 0;
+    for (const qint64 helper : ProcessInfo::Descendants(QCoreApplication::applicationPid())) {
+        if (!ProcessInfo::CommandLine(helper).contains("--type=zygote"))
+            continue;
+        // A renderer forks nothing.
+        for (const qint64 forked : ProcessInfo::Descendants(helper))
+            count += ProcessInfo::Ended(forked) ? 0 : 1;
+    }
+    return count;
+}
+
+bool restingPageArea()
+{
+    return QTest::qWaitFor([] { return renderers() == 2; }, 30000);
+}
 
 qint64 settledKiB(const std::function<qint64()> &sample)
 {

@@ -2,10 +2,10 @@
 
 #include <QWebEngineUrlSchemeHandler>
 
-class QWebEngineView;
+#include <functional>
 
 // Where a page's showModalDialog waits. The page's script asks for an address
-// of this scheme with a synchronous request that holds its renderer, as
+// of ModalPageScheme with a synchronous request that holds its renderer, as
 // Internet Explorer held the page, while the program stays free to show the
 // dialog's page in a renderer of its own; the request's answer is the
 // dialog page's returnValue. A dialog of the engine's own (a prompt) would
@@ -15,17 +15,16 @@ class ModalPageHandler final : public QWebEngineUrlSchemeHandler
     Q_OBJECT
 
 public:
-    // Registers the scheme with the engine: before the application object.
-    static void RegisterScheme();
-    static QByteArray Scheme();
-    // Whether RegisterScheme ran in this process.
-    static bool IsRegistered();
+    // What the page object that asked does with a request: the script's
+    // {url, args, features}, and the job its script waits on.
+    using Opener = std::function<void(const QString &request, QWebEngineUrlRequestJob *job)>;
 
-    // Asks the page view shows to open each dialog.
-    ModalPageHandler(QWebEngineView *view, QObject *parent);
+    // One for each page object, in its profile: a request names its opener
+    // by the profile it comes through.
+    ModalPageHandler(Opener open, QObject *parent);
 
     void requestStarted(QWebEngineUrlRequestJob *job) override;
 
 private:
-    QWebEngineView *view_;
+    Opener open_;
 };

@@ -2,7 +2,6 @@
 
 #include "ClickGate.h"
 #include "DesktopOpener.h"
-#include "ModalPageHandler.h"
 #include "PageNotes.h"
 #include "UserPress.h"
 
@@ -50,27 +49,32 @@ QByteArray PageBoundary::ChromiumSwitches()
         .join(' ');
 }
 
-PageBoundary::PageBoundary(QWebEngineProfile *profile, QWebEngineView *view)
+PageBoundary::PageBoundary(QWebEngineView *view)
     : QObject(view)
-    , view_(view)
     , policy_(new RequestPolicy(this))
     , gate_(new ClickGate(view, policy_, this))
-    , opener_(new DesktopOpener(policy_, this))
-    , modalPages_(new ModalPageHandler(view, this))
+    , opener_(std::make_unique<DesktopOpener>(policy_))
 {
-    connect(gate_, &ClickGate::Clicked, this, [this](const QUrl &url, ClickGate::Leave kind) {
-        if (kind == ClickGate::Leave::Outside)
-            opener_->Open(url);
-        else
-            opener_->OpenFile(url);
-    });
+    connect(gate_, &ClickGate::Clicked, this,
+            [this](const QUrl &url, ClickGate::Leave kind, const QObject *from) {
+                const QString refused = kind == ClickGate::Leave::Outside ? opener_->Open(url)
+                                                                          : opener_->OpenFile(url);
+                if (!refused.isEmpty())
+                    emit Refused(refused, from);
+            });
     connect(gate_, &ClickGate::Refused, this, &PageBoundary::Refused);
-    connect(opener_, &DesktopOpener::Refused, this, &PageBoundary::Refused);
-    Guard(profile);
 }
 
-void PageBoundary::Guard(QWebEngineProfile *profile)
+PageBoundary::~PageBoundary() = default;
+
+QWebEngineProfile *PageBoundary::NewProfile(QObject *parent)
 {
+    // Without a storage name the profile is off the record.
+    auto *profile = new QWebEngineProfile(parent);
+    profile->setHttpAcceptLanguage(u"ru"_s);
+    // Pages come from files, which no network cache holds; one in memory
+    // would only keep what a page fetched elsewhere after it was left.
+    profile->setHttpCacheType(QWebEngineProfile::NoCache);
     QWebEngineSettings *settings = profile->settings();
     // Course pages may load course files by script; which ones is decided here.
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
@@ -91,8 +95,7 @@ void PageBoundary::Guard(QWebEngineProfile *profile)
     settings->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowAllUnknownUrlSchemes);
     profile->setUrlRequestInterceptor(policy_);
     profile->scripts()->insert(UserPress::Script());
-    if (ModalPageHandler::IsRegistered())
-        profile->installUrlSchemeHandler(ModalPageHandler::Scheme(), modalPages_);
+    return profile;
 }
 
 void PageBoundary::SetCoursePage(const QString &pagePath)
@@ -101,18 +104,18 @@ void PageBoundary::SetCoursePage(const QString &pagePath)
     policy_->SetCoursePage(pagePath);
 }
 
-bool PageBoundary::OfferFile(const QUrl &url)
+bool PageBoundary::OfferFile(const QUrl &url, const QObject *from)
 {
     if (!MayRead(url))
         return false;
     const bool again = offered_.contains(url);
     offered_.insert(url);
-    gate_->Ask(url, ClickGate::Leave::CourseFile);
+    gate_->Ask(url, ClickGate::Leave::CourseFile, from);
     return again;
 }
 
 bool PageBoundary::AcceptNavigation(const QUrl &url, QWebEnginePage::NavigationType type,
-                                    bool isMainFrame)
+                                    bool isMainFrame, QWebEnginePage *page)
 {
     const QString scheme = url.scheme();
     if (scheme == "file"_L1 ? MayRead(url) || !CourseFileFor(url).isEmpty()
@@ -124,20 +127,17 @@ bool PageBoundary::AcceptNavigation(const QUrl &url, QWebEnginePage::NavigationT
         // engine knows no such address, so the page is sent there anew.
         const QUrl onDisk = CourseFileFor(url);
         if (onDisk.isEmpty())
-            emit Refused(PageNotes::WindowsDisk(url.toString(QUrl::PrettyDecoded)));
+            emit Refused(PageNotes::WindowsDisk(url.toString(QUrl::PrettyDecoded)), page);
         else if (isMainFrame)
-            QTimer::singleShot(0, this, [this, onDisk] {
-                if (view_->page())
-                    view_->page()->load(onDisk);
-            });
+            QTimer::singleShot(0, page, [page, onDisk] { page->load(onDisk); });
         return false;
     }
     if (scheme == "file"_L1)
-        emit Refused(PageNotes::OutsideCourse(url.toLocalFile()));
+        emit Refused(PageNotes::OutsideCourse(url.toLocalFile()), page);
     else if (!isOutsideScheme(scheme))
-        emit Refused(PageNotes::UnknownScheme(url.toDisplayString()));
+        emit Refused(PageNotes::UnknownScheme(url.toDisplayString()), page);
     else if (isMainFrame || type == QWebEnginePage::NavigationTypeLinkClicked)
-        gate_->Ask(url, ClickGate::Leave::Outside);
+        gate_->Ask(url, ClickGate::Leave::Outside, page);
     // A frame inside the page showing an outside address by itself is only not
     // shown; a link followed in a frame of a frameset leaves as any other.
     return false;

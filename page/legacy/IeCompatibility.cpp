@@ -3,7 +3,7 @@
 #include "PageScript.h"
 
 #include "ExplorerScripts.h"
-#include "ModalPageHandler.h"
+#include "ModalPageScheme.h"
 
 using namespace Qt::StringLiterals;
 
@@ -191,10 +191,9 @@ QString jsString(const QString &text)
 
 QWebEngineScript Script()
 {
-    static const QString source
-        = Source.arg(jsString(QString::fromLatin1(ModalPageHandler::Scheme())),
-                     jsString(ExplorerScripts::OwnWaysPattern()),
-                     jsString(ExplorerScripts::StandardWaysPattern()));
+    static const QString source = Source.arg(jsString(QString::fromLatin1(ModalPageScheme::Name())),
+                                             jsString(ExplorerScripts::OwnWaysPattern()),
+                                             jsString(ExplorerScripts::StandardWaysPattern()));
     return PageScript(u"talverin-ie-compatibility"_s, QWebEngineScript::DocumentCreation,
                       QWebEngineScript::MainWorld, source);
 }

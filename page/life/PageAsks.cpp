@@ -15,29 +15,26 @@ qint64 PageAsks::SteadyMs()
         .count();
 }
 
-void PageAsks::Restart()
+void PageAsks::Choose(const QObject *page)
 {
+    chosen_ = page;
     asks_.clear();
     dialogMs_ = 0;
-    pageStart_ = clock_();
-    if (dialogStart_ >= 0)
-        dialogStart_ = pageStart_;
-}
-
-void PageAsks::DialogOpened()
-{
-    dialogStart_ = clock_();
-}
-
-void PageAsks::DialogClosed()
-{
-    if (dialogStart_ >= 0)
-        dialogMs_ += clock_() - dialogStart_;
     dialogStart_ = -1;
+    pageStart_ = clock_();
 }
 
-void PageAsks::ForgetDialog()
+void PageAsks::DialogOpened(const QObject *page)
 {
+    if (IsChosen(page))
+        dialogStart_ = clock_();
+}
+
+void PageAsks::DialogClosed(const QObject *page)
+{
+    if (!IsChosen(page) || dialogStart_ < 0)
+        return;
+    dialogMs_ += clock_() - dialogStart_;
     dialogStart_ = -1;
 }
 
@@ -47,23 +44,16 @@ qint64 PageAsks::pageTime() const
     return now - pageStart_ - dialogMs_ - (dialogStart_ >= 0 ? now - dialogStart_ : 0);
 }
 
-bool PageAsks::OfPageLeft(bool runsPageLeft)
+PageAsks::Verdict PageAsks::Ask(const QObject *from, const PageLimits &limits)
 {
-    if (runsPageLeft) {
-        leftPageAsked_ = clock_();
-        return true;
-    }
-    return leftPageAsked_ >= 0 && clock_() - leftPageAsked_ < LeftPageEchoMs;
-}
-
-bool PageAsks::TooOften(const PageLimits &limits)
-{
+    if (!IsChosen(from))
+        return Verdict::NotChosen;
     const qint64 now = pageTime();
     asks_.append(now);
     while (asks_.first() < now - limits.asksWindowMs)
         asks_.removeFirst();
     if (asks_.size() <= limits.asks)
-        return false;
+        return Verdict::Counted;
     asks_.clear();
-    return true;
+    return Verdict::TooOften;
 }

@@ -4,7 +4,8 @@
 
 class QWebEngineView;
 
-// The web engine of Debian 12 (Qt 6.4) gives each node of a page's
+// Deletes what the engine leaves under the view of the accessibility trees
+// of pages gone. The web engine of Debian 12 (Qt 6.4) gives each node of a page's
 // accessibility tree a plain QObject, made a child of the view or of its
 // parent node's object, so that a screen reader can name it. When the page
 // goes, its nodes go but their objects stay with the view for as long as the

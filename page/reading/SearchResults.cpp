@@ -57,6 +57,8 @@ mark { background: #ffe680; color: inherit; }
 SearchResults::SearchResults(QWebEngineProfile *profile, QObject *parent)
     : QWebEnginePage(profile, parent)
 {
+    // A child goes after the page's engine side, as a profile must.
+    profile->setParent(this);
     // Nothing on this page needs a script, and without one nothing but the
     // student's own click or Enter follows its links.
     settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);

@@ -8,7 +8,8 @@
 class QMimeData;
 class QWebEngineView;
 
-// A page writes the clipboard only when the user copies: Ctrl+C, Ctrl+Insert,
+// The clipboard, which only the user's own copy changes. A page writes the
+// clipboard only when the user copies: Ctrl+C, Ctrl+Insert,
 // Ctrl+X or Shift+Delete in the page, or Copy or Cut in the page's menu, a
 // moment before. The engine lets a page's script copy on any click of the
 // user's; such a write, made while the page has the keyboard, is undone and

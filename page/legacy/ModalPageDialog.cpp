@@ -1,7 +1,5 @@
 #include "ModalPageDialog.h"
 
-#include "CoursePage.h"
-#include "PageBoundary.h"
 #include "ScriptAnswer.h"
 
 #include <QJsonDocument>
@@ -38,10 +36,11 @@ int featureLength(const QString &features, QStringView name, int fallback)
 
 } // namespace
 
-ModalPageDialog::ModalPageDialog(QWebEngineProfile *opener, PageBoundary *boundary,
-                                 const QString &request, QWidget *parent)
+ModalPageDialog::ModalPageDialog(QWebEnginePage *page, const QString &request, QWidget *parent)
     : QDialog(parent)
+    , view_(new QWebEngineView(this))
 {
+    page->setParent(view_);
     const QJsonObject asked = QJsonDocument::fromJson(request.toUtf8()).object();
     const QUrl url(asked.value("url"_L1).toString());
     // Only a file of the course; the boundary decides which.
@@ -52,16 +51,7 @@ ModalPageDialog::ModalPageDialog(QWebEngineProfile *opener, PageBoundary *bounda
     if (QJsonDocument::fromJson(u"[%1]"_s.arg(arguments).toUtf8()).isNull())
         arguments = u"null"_s;
 
-    // The opener's renderer waits inside its showModalDialog call; a page of
-    // the same profile could be given that renderer and never load. A profile
-    // of its own, off the record like the first, gives it one of its own.
-    profile_ = new QWebEngineProfile(this);
-    profile_->setHttpAcceptLanguage(opener->httpAcceptLanguage());
-    profile_->setHttpCacheType(opener->httpCacheType());
-    boundary->Guard(profile_);
-    view_ = new QWebEngineView(this);
-    auto *view = view_;
-    page_ = new CoursePage(profile_, boundary, view);
+    page_ = page;
     QWebEngineScript given;
     given.setName(u"talverin-dialog-arguments"_s);
     given.setInjectionPoint(QWebEngineScript::DocumentCreation);
@@ -69,21 +59,21 @@ ModalPageDialog::ModalPageDialog(QWebEngineProfile *opener, PageBoundary *bounda
     // Valid JSON, checked above, is a valid script expression.
     given.setSourceCode(u"window.dialogArguments = %1;"_s.arg(arguments));
     page_->scripts().insert(given);
-    view->setPage(page_);
+    view_->setPage(page_);
     connect(page_, &QWebEnginePage::titleChanged, this, &QWidget::setWindowTitle);
     connect(page_, &QWebEnginePage::windowCloseRequested, this, &QDialog::accept);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(view);
+    layout->addWidget(view_);
     resize(featureLength(features, u"dialogWidth", DefaultSize.width()),
            featureLength(features, u"dialogHeight", DefaultSize.height()));
     setSizeGripEnabled(true);
     page_->load(url);
-    view->setFocus();
+    view_->setFocus();
 }
 
-// A profile goes after its pages.
+// The view goes first, with the page it holds, and the page's profile with it.
 ModalPageDialog::~ModalPageDialog()
 {
     delete view_;

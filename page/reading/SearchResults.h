@@ -14,6 +14,7 @@ class SearchResults final : public QWebEnginePage
     Q_OBJECT
 
 public:
+    // Takes profile, which is its own and goes with it.
     SearchResults(QWebEngineProfile *profile, QObject *parent);
     Q_DISABLE_COPY_MOVE(SearchResults)
 

@@ -3,9 +3,7 @@
 #include <QDialog>
 #include <QPointer>
 
-class CoursePage;
-class PageBoundary;
-class QWebEngineProfile;
+class QWebEnginePage;
 class QWebEngineView;
 
 // A course page another one opened with showModalDialog, shown as Internet
@@ -20,9 +18,11 @@ class ModalPageDialog final : public QDialog
     Q_OBJECT
 
 public:
-    // request is what the page's script sent: {url, args, features}.
-    ModalPageDialog(QWebEngineProfile *opener, PageBoundary *boundary, const QString &request,
-                    QWidget *parent);
+    // request is what the page's script sent: {url, args, features}; page is
+    // a page object of the dialog's own, with a renderer and a profile of its
+    // own (the opener's renderer waits inside its showModalDialog call, and
+    // a page given that renderer would never load), which the dialog takes.
+    ModalPageDialog(QWebEnginePage *page, const QString &request, QWidget *parent);
     ~ModalPageDialog() override;
     Q_DISABLE_COPY_MOVE(ModalPageDialog)
 
@@ -35,9 +35,8 @@ public:
     void done(int result) override;
 
 private:
-    QWebEngineProfile *profile_ = nullptr;
     QWebEngineView *view_ = nullptr;
-    QPointer<CoursePage> page_;
+    QPointer<QWebEnginePage> page_;
     QString returnValue_;
     bool collecting_ = false;
 };

@@ -94,18 +94,18 @@ void ClickGate::askForLink()
                         }));
 }
 
-void ClickGate::Ask(const QUrl &url, Leave kind)
+void ClickGate::Ask(const QUrl &url, Leave kind, const QObject *from)
 {
-    if (!pressed_.isValid() || pressed_.elapsed() > UserClickMs) {
+    if (from != view_->page() || !pressed_.isValid() || pressed_.elapsed() > UserClickMs) {
         // A file offered as a page loads (a video in an embed) is the page's
         // doing: the placeholder in its place says enough.
         if (kind == Leave::Outside)
-            emit Refused(PageNotes::LeavingWithoutClick(url.toDisplayString()));
+            emit Refused(PageNotes::LeavingWithoutClick(url.toDisplayString()), from);
         else
             qCDebug(lcClicks) << "file offered without a click" << url.toDisplayString();
         return;
     }
-    waiting_.append({url, kind});
+    waiting_.append({url, kind, from});
     if (linkKnown_)
         decideWaiting();
     else
@@ -121,7 +121,7 @@ void ClickGate::decideWaiting()
                 policy_->FindInCourse(QDir::cleanPath(address.toLocalFile())));
         return address.adjusted(QUrl::NormalizePathSegments);
     };
-    for (const auto &[url, kind] : std::exchange(waiting_, {})) {
+    for (const auto &[url, kind, from] : std::exchange(waiting_, {})) {
         const bool pressed = pressed_.isValid();
         const bool onLink
             = pressed && linkSeen_ && !link_.isEmpty() && address(url) == address(link_);
@@ -131,13 +131,13 @@ void ClickGate::decideWaiting()
             && view_->page() && view_->page()->url() == pressPage_;
         if (!onLink && !onButton) {
             if (kind == Leave::Outside)
-                emit Refused(PageNotes::LeavingWithoutClick(url.toDisplayString()));
+                emit Refused(PageNotes::LeavingWithoutClick(url.toDisplayString()), from);
             else
                 qCDebug(lcClicks) << "file offered, not the one clicked" << url.toDisplayString();
             continue;
         }
         pressed_.invalidate();
         // Not from inside the engine's request.
-        QTimer::singleShot(0, this, [this, url, kind] { emit Clicked(url, kind); });
+        QTimer::singleShot(0, this, [this, url, kind, from] { emit Clicked(url, kind, from); });
     }
 }

@@ -29,16 +29,18 @@ public:
     ClickGate(QWebEngineView *view, const RequestPolicy *policy, QObject *parent);
     Q_DISABLE_COPY_MOVE(ClickGate)
 
-    // An address a page goes to: Clicked when the user's last press, a moment
-    // ago, was on a link to it, or on no link at all for a course file while
-    // its page is still shown; otherwise refused, with a note for an outside
-    // address. One press lets one address out.
-    void Ask(const QUrl &url, Leave kind);
+    // An address the page object from goes to: Clicked when the user's last
+    // press, a moment ago, was on a link to it in the page the view shows, or
+    // on no link at all for a course file while that page is still shown;
+    // otherwise refused, with a note for an outside address. One press lets
+    // one address out. A page the view no longer shows was pressed by nobody.
+    void Ask(const QUrl &url, Leave kind, const QObject *from);
 
 signals:
-    void Clicked(const QUrl &url, ClickGate::Leave kind);
+    // from is the page object that asked.
+    void Clicked(const QUrl &url, ClickGate::Leave kind, const QObject *from);
     // The text is Russian.
-    void Refused(const QString &note);
+    void Refused(const QString &note, const QObject *from);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -61,5 +63,11 @@ private:
     QUrl link_;
     QUrl pressPage_; // the page shown at the press
     // Addresses to leave for, asked for before the link was known.
-    QList<std::pair<QUrl, Leave>> waiting_;
+    struct Waiting
+    {
+        QUrl url;
+        Leave kind;
+        const QObject *from;
+    };
+    QList<Waiting> waiting_;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QObject>
+#include <QString>
 #include <QUrl>
 
 class RequestPolicy;
@@ -9,20 +9,15 @@ class RequestPolicy;
 // browser or mail program, a course file to the program for its type.
 // Programs, scripts and shortcuts in the course are never started, and where
 // the desktop has nothing to open with, the user is told so.
-class DesktopOpener final : public QObject
+class DesktopOpener final
 {
-    Q_OBJECT
-
 public:
-    DesktopOpener(const RequestPolicy *policy, QObject *parent);
-    Q_DISABLE_COPY_MOVE(DesktopOpener)
+    explicit DesktopOpener(const RequestPolicy *policy);
 
-    void Open(const QUrl &url);
-    void OpenFile(const QUrl &url);
-
-signals:
-    // The text is Russian.
-    void Refused(const QString &note);
+    // Each opens what it is given, or says in Russian why it did not: the
+    // note for the user, empty once the desktop has it.
+    QString Open(const QUrl &url) const;
+    QString OpenFile(const QUrl &url) const;
 
 private:
     const RequestPolicy *policy_;

@@ -9,9 +9,10 @@
 #include <QUrl>
 #include <QWebEnginePage>
 
+#include <memory>
+
 class ClickGate;
 class DesktopOpener;
-class ModalPageHandler;
 class QWebEngineProfile;
 class QWebEngineView;
 
@@ -61,7 +62,9 @@ class QWebEngineView;
 //
 // RequestPolicy judges what a page reads, ClickGate whether the user clicked
 // what a page goes to, DesktopOpener hands that to the desktop; this class
-// sets them up and says which one an address goes to.
+// sets them up and says which one an address goes to. Whatever a page is
+// refused is told with the page object that asked for it, so that what a
+// page left asks is never taken for the chosen page's.
 class PageBoundary final : public QObject
 {
     Q_OBJECT
@@ -72,12 +75,16 @@ public:
     // They contain no spaces: the engine splits its variable at each one.
     static QByteArray ChromiumSwitches();
 
-    // Guards every page of profile, and watches view for the user's presses.
-    PageBoundary(QWebEngineProfile *profile, QWebEngineView *view);
+    // Watches view for the user's presses.
+    explicit PageBoundary(QWebEngineView *view);
+    ~PageBoundary() override;
     Q_DISABLE_COPY_MOVE(PageBoundary)
 
-    // Guards every page of one more profile, made in place of the first.
-    void Guard(QWebEngineProfile *profile);
+    // A profile for one page object, guarded, off the record (nothing of its
+    // pages is written to disk, and all they kept goes with it), with no
+    // network cache (pages come from files), asking for Russian first. Its
+    // parent is parent.
+    QWebEngineProfile *NewProfile(QObject *parent);
 
     // Sets the course folder from the path of the section page chosen.
     void SetCoursePage(const QString &pagePath);
@@ -89,27 +96,28 @@ public:
     bool ForeignNamesNear(const QUrl &url) const { return policy_->ForeignNamesNear(url); }
     bool HasPageFolder() const { return policy_->HasPageFolder(); }
 
-    // A page's own navigation: true lets it happen in the page area.
-    bool AcceptNavigation(const QUrl &url, QWebEnginePage::NavigationType type, bool isMainFrame);
+    // A navigation of the page object page: true lets it happen in the page area.
+    bool AcceptNavigation(const QUrl &url, QWebEnginePage::NavigationType type, bool isMainFrame,
+                          QWebEnginePage *page);
 
-    // A file of the course the view cannot show, offered for saving instead.
-    // True when a page offered the same file before since the section was
-    // chosen: once is a page showing its videos, again and again is a page
-    // that keeps asking.
-    bool OfferFile(const QUrl &url);
+    // A file of the course the view cannot show, offered for saving by the
+    // page object from instead. True when a page offered the same file before
+    // since the section was chosen: once is a page showing its videos, again
+    // and again is a page that keeps asking.
+    bool OfferFile(const QUrl &url, const QObject *from);
 
-    // Tells the user of something a page was refused elsewhere.
-    void Refuse(const QString &note) { emit Refused(note); }
+    // Tells the user of something the page object from was refused elsewhere;
+    // null from is the student's own doing.
+    void Refuse(const QString &note, const QObject *from) { emit Refused(note, from); }
 
 signals:
-    // A page was refused something the user should know of; the text is Russian.
-    void Refused(const QString &note);
+    // A page was refused something the user should know of; the text is
+    // Russian, from the page object that asked.
+    void Refused(const QString &note, const QObject *from);
 
 private:
-    QWebEngineView *view_;
     RequestPolicy *policy_;
     ClickGate *gate_;
-    DesktopOpener *opener_;
-    ModalPageHandler *modalPages_;
+    std::unique_ptr<DesktopOpener> opener_;
     QSet<QUrl> offered_; // since the section was chosen
 };

@@ -3,15 +3,18 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
+#include <QWebEngineHistory>
 #include <QWebEnginePage>
 
 class PageBoundary;
 class QDialog;
+class QWebEngineDownloadRequest;
 class QWebEngineUrlRequestJob;
 
-// The page object the page area loads course pages into. It lasts while its
-// renderer stays healthy; a page that hangs or kills its renderer gets a new
-// one (see TWebBrowser).
+// A page object: one page the student chose, with the links followed from
+// it, in a renderer and a profile of its own (see PageLife). What the engine
+// tells of it, its dialogs, the files it offers, the windows it asks for,
+// its console, comes through this object and is its own, whenever it comes.
 //
 // A page's script dialogs (alert, confirm, prompt) are the program's own:
 // Russian, titled with its name and modal over its window. The engine waits
@@ -27,7 +30,8 @@ class CoursePage final : public QWebEnginePage
     Q_OBJECT
 
 public:
-    CoursePage(QWebEngineProfile *profile, PageBoundary *boundary, QObject *parent);
+    // Made with a profile of its own that boundary guards, which goes with it.
+    CoursePage(PageBoundary *boundary, QObject *parent);
     ~CoursePage() override;
     Q_DISABLE_COPY_MOVE(CoursePage)
 
@@ -37,18 +41,33 @@ public:
     static constexpr int ConsolePeriodMs = 5000;
     static constexpr int ConsoleMessageChars = 1000;
 
-    // Ends the page object: its dialog, if one is open, closes, and the object
-    // deletes itself as soon as nothing of its own is on the stack.
-    void Retire();
+    // Starts the renderer ahead of the first page, so that a page chosen
+    // later loads at once; Warm says when it has.
+    void Warm();
 
-    // Loads the page the user chose in the tree. The page shown leaves without
-    // asking first (beforeunload): the tree has moved on already, and a
-    // cancel would leave the tree and the page disagreeing.
+    // Ends the page object: its dialog, if one is open, closes, and the object
+    // deletes itself, its renderer with it, as soon as nothing of its own is
+    // on the stack. It tells nothing more from then on.
+    void Retire();
+    bool Retired() const { return retired_; }
+
+    // Loads the page the user chose in the tree, or shows it again. A page
+    // shown without its scripts gets them back for it.
     void LoadChosen(const QUrl &url);
 
-    // Whether the page object refused to go to url in its main frame since
-    // the chosen page was asked for: such a try ends as a loading of its own.
-    bool Refused(const QUrl &url) const { return refused_.contains(url); }
+    // Whether one of its dialogs is open now.
+    bool HasDialog() const { return !dialog_.isNull(); }
+
+    // Whether a page has come into it: nothing of a page runs before, so a
+    // page object with none yet is as good as a fresh one.
+    bool HasHadAPage() const;
+    // Whether the page at url is in it now.
+    bool Holds(const QUrl &url) const { return SamePage(history()->currentItem().url(), url); }
+
+    // Local files by their paths, whatever their case: the engine gives back
+    // a file's address with its name's characters encoded its own way, and a
+    // page asked for in another case than its file's is shown from the file.
+    static bool SamePage(const QUrl &a, const QUrl &b);
 
     // A page the course opened with showModalDialog, in a dialog over the
     // window; job, the page's waiting request, gets its returnValue.
@@ -64,8 +83,13 @@ public:
     void ForgetHeldBackDialog() { heldBack_ = false; }
 
 signals:
+    // The renderer answered a question of the program's own, ready for a page.
+    void Warmed();
     // The page asked for a box or a window of its own.
     void Asked();
+    // The page offered a file for saving, which was refused at once: the
+    // program writes nothing to disk. fileName is the name it suggested.
+    void FileOffered(const QUrl &url, const QString &fileName);
     // One of its dialogs opened or closed; time in between is the user's.
     void DialogOpened();
     void DialogClosed();
@@ -88,17 +112,16 @@ private:
 
     void logDroppedMessages();
     void showWithoutScripts();
+    void refuseDownload(QWebEngineDownloadRequest *download);
 
     PageBoundary *boundary_;
     QPointer<QDialog> dialog_;
     bool retired_ = false;
     bool heldBack_ = false;
-    bool modalPage_ = false;        // dialog_ is a page's showModalDialog, open beside the engine
-    bool leavingForChosen_ = false; // until the chosen page's loading starts
+    bool modalPage_ = false; // dialog_ is a page's showModalDialog, open beside the engine
     bool loading_ = false;
     bool leftAsItLoaded_ = false; // a refused address asked for while the page loaded
     bool scriptsHeld_ = false;    // being shown again without its scripts for that
-    QList<QUrl> refused_;         // the last main-frame addresses refused, since LoadChosen
 
     // The page's console messages written to the log in the current period,
     // and those left out.

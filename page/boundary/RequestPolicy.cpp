@@ -2,7 +2,7 @@
 
 #include "ConfinedOpen.h"
 #include "CourseNames.h"
-#include "ModalPageHandler.h"
+#include "ModalPageScheme.h"
 #include "RealPlace.h"
 
 #include <QDir>
@@ -153,7 +153,7 @@ void RequestPolicy::interceptRequest(QWebEngineUrlRequestInfo &info)
             return; // not there: the engine says so
     } else if (IsOwnScheme(scheme)) {
         return;
-    } else if (scheme == QLatin1StringView(ModalPageHandler::Scheme())
+    } else if (scheme == QLatin1StringView(ModalPageScheme::Name())
                && info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeXhr) {
         return; // a page's showModalDialog, waiting
     }

@@ -2,6 +2,8 @@
 
 #include "IeCompatibility.h"
 #include "ModalPageDialog.h"
+#include "ModalPageHandler.h"
+#include "ModalPageScheme.h"
 #include "OnScreen.h"
 #include "PageBoundary.h"
 #include "PageNotes.h"
@@ -12,7 +14,6 @@
 
 #include <QAction>
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
@@ -20,7 +21,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QWebEngineDownloadRequest>
 #include <QWebEngineNewWindowRequest>
+#include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
@@ -38,9 +41,6 @@ namespace {
 
 const QString OkText = u"ОК"_s;
 const QString CancelText = u"Отмена"_s;
-
-// Refused addresses kept for matching their loadings' ends.
-constexpr qsizetype RefusalsRemembered = 8;
 
 // The engine's own texts for these are English unless a translation happens
 // to be loaded; the page's menu shows them.
@@ -65,10 +65,21 @@ void nameActions(QWebEnginePage &page)
 
 } // namespace
 
-CoursePage::CoursePage(QWebEngineProfile *profile, PageBoundary *boundary, QObject *parent)
-    : QWebEnginePage(profile, parent)
+CoursePage::CoursePage(PageBoundary *boundary, QObject *parent)
+    : QWebEnginePage(boundary->NewProfile(nullptr), parent)
     , boundary_(boundary)
 {
+    // A child goes after the page object's engine side, as a profile must.
+    profile()->setParent(this);
+    connect(profile(), &QWebEngineProfile::downloadRequested, this, &CoursePage::refuseDownload);
+    if (ModalPageScheme::IsRegistered())
+        profile()->installUrlSchemeHandler(
+            ModalPageScheme::Name(),
+            new ModalPageHandler(
+                [this](const QString &request, QWebEngineUrlRequestJob *job) {
+                    ShowModalPage(request, job);
+                },
+                profile()));
     nameActions(*this);
     consoleDropLine_.setSingleShot(true);
     connect(&consoleDropLine_, &QTimer::timeout, this, &CoursePage::logDroppedMessages);
@@ -76,12 +87,8 @@ CoursePage::CoursePage(QWebEngineProfile *profile, PageBoundary *boundary, QObje
     scripts().insert(UnshownContent::Script());
     scripts().insert(SymbolText::Script());
     scripts().insert(StylePaths::Script());
-    connect(this, &QWebEnginePage::loadStarted, this, [this] {
-        leavingForChosen_ = false;
-        loading_ = true;
-    });
+    connect(this, &QWebEnginePage::loadStarted, this, [this] { loading_ = true; });
     connect(this, &QWebEnginePage::loadFinished, this, [this] {
-        leavingForChosen_ = false;
         loading_ = false;
         // The page shown without its scripts is in: whatever comes next has them.
         if (std::exchange(scriptsHeld_, false))
@@ -111,23 +118,47 @@ void CoursePage::showInstead(const QUrl &url, bool clicked)
     if (retired_ || url.isEmpty() || url.scheme() == "about"_L1)
         return;
     if (!url.isLocalFile() || !boundary_->MayRead(url)) {
-        boundary_->AcceptNavigation(url, NavigationTypeLinkClicked, true);
+        boundary_->AcceptNavigation(url, NavigationTypeLinkClicked, true, this);
         return;
     }
     // A page opened so as the page that asked loads would come back each time
     // the user went back to that page.
     if (!clicked) {
-        boundary_->Refuse(PageNotes::WindowWithoutClick(QFileInfo(url.toLocalFile()).fileName()));
+        boundary_->Refuse(PageNotes::WindowWithoutClick(QFileInfo(url.toLocalFile()).fileName()),
+                          this);
         return;
     }
     load(url);
 }
 
+// The history has a page the moment it is in, before the engine tells of
+// its address and before any of its scripts runs.
+bool CoursePage::HasHadAPage() const
+{
+    return history()->count() > 0 && !history()->currentItem().url().isEmpty();
+}
+
+bool CoursePage::SamePage(const QUrl &a, const QUrl &b)
+{
+    if (a.isLocalFile() && b.isLocalFile())
+        return a.toLocalFile().compare(b.toLocalFile(), Qt::CaseInsensitive) == 0;
+    return a.matches(b, QUrl::None);
+}
+
+void CoursePage::Warm()
+{
+    // The first script asked of a page object makes its renderer, as its
+    // first page would.
+    runJavaScript(u"0"_s, QWebEngineScript::ApplicationWorld,
+                  ScriptAnswer(this, [](CoursePage &page, const QVariant &) {
+                      if (!page.retired_)
+                          emit page.Warmed();
+                  }));
+}
+
 void CoursePage::LoadChosen(const QUrl &url)
 {
-    leavingForChosen_ = true;
     leftAsItLoaded_ = false;
-    refused_.clear();
     if (std::exchange(scriptsHeld_, false))
         settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
     load(url);
@@ -196,13 +227,6 @@ void CoursePage::javaScriptAlert(const QUrl &, const QString &msg)
 
 bool CoursePage::javaScriptConfirm(const QUrl &, const QString &msg)
 {
-    // The engine asks its beforeunload question through here, in these words.
-    if (leavingForChosen_
-        && msg
-            == QCoreApplication::translate("QWebEnginePage",
-                                           "Are you sure you want to leave this page? Changes "
-                                           "that you made may not be saved."))
-        return true;
     QMessageBox box(QMessageBox::Question, PageNotes::DialogTitle(), msg, QMessageBox::NoButton,
                     dialogParent());
     box.setTextFormat(Qt::PlainText);
@@ -240,7 +264,7 @@ void CoursePage::ShowModalPage(const QString &request, QWebEngineUrlRequestJob *
         job->fail(QWebEngineUrlRequestJob::RequestDenied);
         return;
     }
-    auto *dialog = new ModalPageDialog(profile(), boundary_, request, window);
+    auto *dialog = new ModalPageDialog(new CoursePage(boundary_, nullptr), request, window);
     if (!dialog->IsValid()) {
         delete dialog;
         job->fail(QWebEngineUrlRequestJob::UrlInvalid);
@@ -271,16 +295,9 @@ bool CoursePage::acceptNavigationRequest(const QUrl &url, NavigationType type, b
 {
     if (retired_)
         return false;
-    const bool accepted = boundary_->AcceptNavigation(url, type, isMainFrame);
-    if (!accepted && isMainFrame) {
-        // Its end comes a moment after the refusal; a page that keeps trying
-        // needs no longer memory than that.
-        if (refused_.size() == RefusalsRemembered)
-            refused_.removeFirst();
-        refused_.append(url);
-        if (loading_ && !scriptsHeld_)
-            leftAsItLoaded_ = true;
-    }
+    const bool accepted = boundary_->AcceptNavigation(url, type, isMainFrame, this);
+    if (!accepted && isMainFrame && loading_ && !scriptsHeld_)
+        leftAsItLoaded_ = true;
     return accepted;
 }
 
@@ -304,6 +321,14 @@ void CoursePage::showWithoutScripts()
                       page.settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
                       page.load(shown);
                   }));
+}
+
+void CoursePage::refuseDownload(QWebEngineDownloadRequest *download)
+{
+    // A request that is not accepted writes nothing; cancelling says so at once.
+    download->cancel();
+    if (!retired_)
+        emit FileOffered(download->url(), download->downloadFileName());
 }
 
 // No page opens windows of its own; asking is counted like a box.
