@@ -2,6 +2,7 @@
 
 #include "CoursePage.h"
 #include "PageBoundary.h"
+#include "PageScript.h"
 #include "ScriptAnswer.h"
 
 #include <QJsonDocument>
@@ -103,10 +104,9 @@ void ModalPageDialog::done(int result)
         if (isVisible())
             QDialog::done(result);
     });
+    static const QString returnValue = ScriptFile(u"return-value.js"_s);
     page_->runJavaScript(
-        u"(function () { try { return window.returnValue === undefined ? '' : "
-        u"JSON.stringify(window.returnValue); } catch (e) { return ''; } })()"_s,
-        QWebEngineScript::MainWorld,
+        returnValue, QWebEngineScript::MainWorld,
         ScriptAnswer(this, [result](ModalPageDialog &dialog, const QVariant &value) {
             if (!dialog.isVisible())
                 return;
