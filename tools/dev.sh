@@ -49,6 +49,11 @@ packages=(
     mate-desktop-common metacity icewm
 )
 
+# ESLint for the page scripts (tools/check_scripts.sh), which needs node 18.18
+# or later: Debian 12 has 18.20. Only where there is no npm, since a node
+# from elsewhere brings its own npm and conflicts with Debian's.
+node_packages=(nodejs npm)
+
 # Only the benchmark needs this: the browser it is compared with.
 bench_packages=(chromium)
 
@@ -63,6 +68,9 @@ install_missing() {
             missing+=("$package")
         fi
     done
+    if ! command -v npm >/dev/null; then
+        missing+=("${node_packages[@]}")
+    fi
     if [ ${#missing[@]} -gt 0 ]; then
         echo "Installing: ${missing[*]}"
         as_root apt-get update -q

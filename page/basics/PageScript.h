@@ -3,6 +3,10 @@
 #include <QString>
 #include <QWebEngineScript>
 
+// The text of one of the room's scripts, page/scripts/NAME, from the resources
+// the room's library builds in.
+QString ScriptFile(const QString &name);
+
 // A script of the program's own for every frame of every course page.
 inline QWebEngineScript PageScript(const QString &name,
                                    QWebEngineScript::InjectionPoint injectionPoint,

@@ -1,5 +1,6 @@
 #include "ModalPageDialog.h"
 
+#include "PageScript.h"
 #include "ScriptAnswer.h"
 
 #include <QJsonDocument>
@@ -93,10 +94,9 @@ void ModalPageDialog::done(int result)
         if (isVisible())
             QDialog::done(result);
     });
+    static const QString returnValue = ScriptFile(u"return-value.js"_s);
     page_->runJavaScript(
-        u"(function () { try { return window.returnValue === undefined ? '' : "
-        u"JSON.stringify(window.returnValue); } catch (e) { return ''; } })()"_s,
-        QWebEngineScript::MainWorld,
+        returnValue, QWebEngineScript::MainWorld,
         ScriptAnswer(this, [result](ModalPageDialog &dialog, const QVariant &value) {
             if (!dialog.isVisible())
                 return;

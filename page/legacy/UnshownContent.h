@@ -4,12 +4,13 @@ class QWebEngineScript;
 
 // Content of Windows courses the engine cannot show: Flash, ActiveX objects,
 // pictures in WMF/EMF, VBScript, drawings Word saved only as VML, background
-// sounds (<bgsound>), and videos or sounds in <embed>/<object> in a
-// format it cannot play. Where a page has one, a script of the program's own,
-// in its own world, puts a short quiet note in its place saying what it is and
-// why it is not shown, with a link that opens the file in the desktop's
-// program where there is a file (see PageBoundary). The element itself stays
-// in the page, hidden, so the page's own scripts still find it.
+// sounds (<bgsound>), and videos or sounds in <embed>/<object> in a format it
+// cannot play. Where a page has one, a script of the program's own
+// (page/scripts/unshown-content.js), in its own world, puts a short quiet note
+// in its place saying what it is and why it is not shown, with a link that
+// opens the file in the desktop's program where there is a file (see
+// PageBoundary). The element itself stays in the page, hidden, so the page's
+// own scripts still find it.
 //
 // WMF and EMF are not converted: the one library on Debian that reads them,
 // libwmf, has had no release upstream for many years and a history of memory
