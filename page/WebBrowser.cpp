@@ -79,9 +79,12 @@ TWebBrowser::TWebBrowser(QWidget *parent)
     AddWindowsFontNames();
     connect(boundary_, &PageBoundary::Refused, this,
             [this](const QString &note, const QObject *from) {
-                // The student's own doing counts against the page shown.
+                // The student's own doing counts against the page shown, and
+                // a dialog's page's against the page that opened it.
                 if (!from)
                     from = life_->Page();
+                if (const auto *page = qobject_cast<const CoursePage *>(from))
+                    from = page->Choice();
                 if (asks_->IsChosen(from))
                     showRefusal(note, from);
             });

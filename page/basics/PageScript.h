@@ -3,6 +3,9 @@
 #include <QString>
 #include <QWebEngineScript>
 
+// The program's own scripts for course pages, read from the resources and
+// made ready for the engine.
+
 // The text of one of the room's scripts, page/scripts/NAME, from the resources
 // the room's library builds in.
 QString ScriptFile(const QString &name);

@@ -2,7 +2,8 @@
 
 class QWebEngineScript;
 
-// Menus and buttons written for Internet Explorer 5 and 6 work as they did
+// Internet Explorer's ways, for pages written for it alone. Menus and buttons
+// written for Internet Explorer 5 and 6 work as they did
 // there. A script of the program's own (page/scripts/ie-compatibility.js), in
 // the page's world before its scripts run, gives every page what costs a
 // standard page nothing: showModalDialog (a dialog of the program, see

@@ -2,6 +2,7 @@
 
 class QWebEngineScript;
 
+// Backslashes in the style addresses of Windows courses, mended in the page.
 // Style sheets of Windows courses write addresses with backslashes,
 // url(images\pic.gif), which Internet Explorer read as a path. CSS reads a
 // backslash as an escape and asks for "imagespic.gif" before any address is

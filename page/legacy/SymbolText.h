@@ -2,7 +2,8 @@
 
 class QWebEngineScript;
 
-// Text a course set in Symbol, Wingdings, Wingdings 2 or 3 or Webdings shows
+// Text in Windows' symbol fonts, as the characters those fonts drew. Text a
+// course set in Symbol, Wingdings, Wingdings 2 or 3 or Webdings shows
 // the characters those fonts drew on the author's computer, not the letters
 // they were typed as: the page's text itself changes, so the screen reader,
 // copying and find in page get α, ≤, → and ✔ too. A script of the program's own

@@ -2,6 +2,7 @@
 
 class QWebEngineScript;
 
+// The notes in place of what a page holds that the engine cannot show.
 // Content of Windows courses the engine cannot show: Flash, ActiveX objects,
 // pictures in WMF/EMF, VBScript, drawings Word saved only as VML, background
 // sounds (<bgsound>), and videos or sounds in <embed>/<object> in a format it

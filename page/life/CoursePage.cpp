@@ -65,9 +65,10 @@ void nameActions(QWebEnginePage &page)
 
 } // namespace
 
-CoursePage::CoursePage(PageBoundary *boundary, QObject *parent)
+CoursePage::CoursePage(PageBoundary *boundary, QObject *parent, const CoursePage *opener)
     : QWebEnginePage(boundary->NewProfile(nullptr), parent)
     , boundary_(boundary)
+    , opener_(opener)
 {
     // A child goes after the page object's engine side, as a profile must.
     profile()->setParent(this);
@@ -264,7 +265,7 @@ void CoursePage::ShowModalPage(const QString &request, QWebEngineUrlRequestJob *
         job->fail(QWebEngineUrlRequestJob::RequestDenied);
         return;
     }
-    auto *dialog = new ModalPageDialog(new CoursePage(boundary_, nullptr), request, window);
+    auto *dialog = new ModalPageDialog(new CoursePage(boundary_, nullptr, this), request, window);
     if (!dialog->IsValid()) {
         delete dialog;
         job->fail(QWebEngineUrlRequestJob::UrlInvalid);

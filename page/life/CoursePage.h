@@ -31,7 +31,8 @@ class CoursePage final : public QWebEnginePage
 
 public:
     // Made with a profile of its own that boundary guards, which goes with it.
-    CoursePage(PageBoundary *boundary, QObject *parent);
+    // opener: the page object whose showModalDialog this one shows a page for.
+    CoursePage(PageBoundary *boundary, QObject *parent, const CoursePage *opener = nullptr);
     ~CoursePage() override;
     Q_DISABLE_COPY_MOVE(CoursePage)
 
@@ -54,6 +55,10 @@ public:
     // Loads the page the user chose in the tree, or shows it again. A page
     // shown without its scripts gets them back for it.
     void LoadChosen(const QUrl &url);
+
+    // The page object of the student's choice this one belongs to: itself,
+    // or for a page a dialog shows, its opener's.
+    const QObject *Choice() const { return opener_ ? opener_->Choice() : this; }
 
     // Whether one of its dialogs is open now.
     bool HasDialog() const { return !dialog_.isNull(); }
@@ -115,6 +120,7 @@ private:
     void refuseDownload(QWebEngineDownloadRequest *download);
 
     PageBoundary *boundary_;
+    QPointer<const CoursePage> opener_; // gone before it, it is nobody's choice
     QPointer<QDialog> dialog_;
     bool retired_ = false;
     bool heldBack_ = false;

@@ -119,7 +119,9 @@ void PageLife::enter(State next, bool shownOk)
         if (restarted_ && shownOk)
             emit Recovered();
         // The next choice's page object is made while the student reads
-        // this one, not while the page is being put on the screen.
+        // this one, not while the page is being put on the screen: making
+        // it takes the window's thread, and on a slow computer the
+        // processor that page needs.
         QMetaObject::invokeMethod(this, &PageLife::makeSpare, Qt::QueuedConnection);
         return;
     }
@@ -150,14 +152,13 @@ void PageLife::Stop()
     qCDebug(lcLife) << "stopped";
     returnMemory_.stop();
     // A page object that loads nothing starts no renderer.
-    makeCurrent(new CoursePage(boundary_, this));
+    makeCurrent(new CoursePage(boundary_, this), Loads::Nothing);
     enter(State::Idle);
 }
 
 void PageLife::showInNewPageObject()
 {
-    makeCurrent(takeSpare());
-    page_->LoadChosen(url_);
+    makeCurrent(takeSpare(), Loads::ChosenPage);
     enter(State::Requested);
 }
 
@@ -185,7 +186,7 @@ void PageLife::makeSpare()
     spare->Warm();
 }
 
-void PageLife::makeCurrent(CoursePage *page)
+void PageLife::makeCurrent(CoursePage *page, Loads loads)
 {
     CoursePage *old = std::exchange(page_, page);
     ++serial_;
@@ -193,6 +194,10 @@ void PageLife::makeCurrent(CoursePage *page)
     connect(page, &QWebEnginePage::loadProgress, this, &PageLife::signOfLife);
     connect(page, &QWebEnginePage::renderProcessTerminated, this, &PageLife::rendererEnded);
     connect(page, &QWebEnginePage::renderProcessPidChanged, this, &lowerPriority);
+    // Asked for before the page object goes into the view, which takes the
+    // window's thread for a while: its renderer reads the page meanwhile.
+    if (loads == Loads::ChosenPage)
+        page->LoadChosen(url_);
     emit PageReplaced(page);
     if (old)
         retire(old);

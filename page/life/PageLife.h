@@ -17,7 +17,9 @@ class QWebEngineLoadingInfo;
 //
 // Each choice gets a page object of its own, with its renderer and profile
 // (see CoursePage): the one made ahead while the student read the page
-// before, so that a tree click waits for no renderer to start. The page
+// before, so that a tree click waits for no renderer to start. A choice made
+// before the page chosen last has come into its object takes that object,
+// in which nothing of a page has run yet. The page
 // left goes with its object, its renderer, its timers and all it kept; what
 // it still sends on its way out comes through that object, and is its own
 // by identity, never the chosen page's, however late it arrives.
@@ -89,7 +91,9 @@ private:
     //
     //   Idle, Requested, Loading, Shown ──Show──▶ Requested, in the page
     //                                             object made ahead, or a
-    //                                             fresh one
+    //                                             fresh one; from Requested
+    //                                             or Loading with no page in
+    //                                             its object yet, in that one
     //   Requested ──its loading begins──▶ Loading      (PageLoading)
     //   Requested, Loading ──the first end of a loading in its page object──▶
     //       Shown: in, failed, or gone on to a page of its own (PageShown)
@@ -110,7 +114,8 @@ private:
     void showInNewPageObject();
     CoursePage *takeSpare();
     void makeSpare();
-    void makeCurrent(CoursePage *page);
+    enum class Loads { Nothing, ChosenPage };
+    void makeCurrent(CoursePage *page, Loads loads);
     void retire(CoursePage *page);
     void loadingChanged(const QWebEngineLoadingInfo &loading);
     void rendererEnded(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode);
