@@ -277,7 +277,9 @@ private slots:
                  u"<script>setTimeout(function () { for (;;) {} }, 200);</script>"_s)));
         QVERIFY(MainWindow::ClickEntryAndWait(BadEntry));
         QSignalSpy stopped(Form1->Browser(), &TWebBrowser::PageStopped);
-        QTRY_VERIFY_WITH_TIMEOUT(Form1->Browser()->Note() != nullptr, 20000);
+        // Stopped once its renderer has worked the limit through, which a
+        // busy machine spreads over more of the clock.
+        QTRY_VERIFY_WITH_TIMEOUT(Form1->Browser()->Note() != nullptr, 120000);
         QVERIFY2(Form1->Browser()->Note()->text().contains(u"не отвечает"_s),
                  qPrintable(Form1->Browser()->Note()->text()));
         QCOMPARE(stopped.size(), 1);

@@ -180,8 +180,19 @@ private slots:
             QElapsedTimer silent;
             silent.start();
             // The limit is the renderer's processor time, which a busy
-            // machine hands out more slowly than the clock runs.
-            QVERIFY(unresponsive.wait(4 * area.life()->Limits().loadedCpuMs + 30000));
+            // machine hands out more slowly than the clock runs: the test
+            // waits for as much of it as the limit and a look more, however
+            // long that takes, then for the keeper's word.
+            const qint64 renderer = area.rendererPid();
+            const qint64 hungAt = ProcessInfo::ThreadCpuMs(renderer, renderer);
+            const qint64 worked = area.life()->Limits().loadedCpuMs + 1500;
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    return !unresponsive.isEmpty()
+                        || ProcessInfo::ThreadCpuMs(renderer, renderer) - hungAt >= worked;
+                },
+                400000));
+            QVERIFY(!unresponsive.isEmpty() || unresponsive.wait(10000));
             // Not before its limit: a page busy for a moment is no hung one.
             // Its renderer's main thread has at most as much of the processor
             // as of the clock.

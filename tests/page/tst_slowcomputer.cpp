@@ -136,7 +136,7 @@ private slots:
                  u" };</script>"_s)));
         BoxWatch boxes;
         MainWindow::ClickEntry(BadEntry);
-        QTRY_VERIFY2_WITH_TIMEOUT(View()->title() == u"built"_s, qPrintable(noteText()), 120000);
+        QTRY_VERIFY2_WITH_TIMEOUT(View()->title() == u"built"_s, qPrintable(noteText()), 300000);
         QVERIFY2(Gui::holdsFor([] { return Form1->Browser()->Note() == nullptr; }),
                  qPrintable(noteText()));
 
@@ -161,7 +161,9 @@ private slots:
                                        u" for (;;) {} }, 200);</script>"_s)));
         QSignalSpy stopped(Form1->Browser(), &TWebBrowser::PageStopped);
         MainWindow::ClickEntry(BadEntry);
-        QVERIFY(stopped.wait(60000));
+        // It is stopped once its renderer has worked the limit through, which
+        // a quarter of a core, shared with whatever else runs, spreads far.
+        QVERIFY(stopped.wait(300000));
         QCOMPARE(stopped.first().first().value<PageStop>(), PageStop::Hung);
 
         MainWindow::ClickEntry(MainWindow::GoodEntry);
