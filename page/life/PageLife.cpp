@@ -194,11 +194,12 @@ void PageLife::makeCurrent(CoursePage *page, Loads loads)
     connect(page, &QWebEnginePage::loadProgress, this, &PageLife::signOfLife);
     connect(page, &QWebEnginePage::renderProcessTerminated, this, &PageLife::rendererEnded);
     connect(page, &QWebEnginePage::renderProcessPidChanged, this, &lowerPriority);
-    // Asked for before the page object goes into the view, which takes the
-    // window's thread for a while: its renderer reads the page meanwhile.
+    // Into the view first: the engine gives a page's accessibility nodes to
+    // the view it is in as the page loads, where they are swept away once it
+    // is gone (AccessibleLeftovers); loaded before that, they stay for good.
+    emit PageReplaced(page);
     if (loads == Loads::ChosenPage)
         page->LoadChosen(url_);
-    emit PageReplaced(page);
     if (old)
         retire(old);
 }

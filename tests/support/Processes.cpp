@@ -1,8 +1,10 @@
 #include "Processes.h"
 
+#include "Gui.h"
 #include "ProcessInfo.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include <QTest>
 #include <QTimer>
@@ -26,7 +28,16 @@ int renderers()
 
 bool restingPageArea()
 {
-    return QTest::qWaitFor([] { return renderers() == 2; }, 30000);
+    // The renderer of the page left may still be ending as the one made
+    // ahead starts: two renderers count only once they stay two.
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 60000) {
+        if (QTest::qWaitFor([] { return renderers() == 2; }, 30000)
+            && Gui::holdsFor([] { return renderers() == 2; }))
+            return true;
+    }
+    return false;
 }
 
 qint64 settledKiB(const std::function<qint64()> &sample)
