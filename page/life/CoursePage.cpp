@@ -150,11 +150,7 @@ void CoursePage::Warm()
 {
     // The first script asked of a page object makes its renderer, as its
     // first page would.
-    runJavaScript(u"0"_s, QWebEngineScript::ApplicationWorld,
-                  ScriptAnswer(this, [](CoursePage &page, const QVariant &) {
-                      if (!page.retired_)
-                          emit page.Warmed();
-                  }));
+    runJavaScript(u"0"_s, QWebEngineScript::ApplicationWorld);
 }
 
 void CoursePage::LoadChosen(const QUrl &url)

@@ -43,14 +43,13 @@ public:
     static constexpr int ConsoleMessageChars = 1000;
 
     // Starts the renderer ahead of the first page, so that a page chosen
-    // later loads at once; Warm says when it has.
+    // later loads at once.
     void Warm();
 
     // Ends the page object: its dialog, if one is open, closes, and the object
     // deletes itself, its renderer with it, as soon as nothing of its own is
     // on the stack. It tells nothing more from then on.
     void Retire();
-    bool Retired() const { return retired_; }
 
     // Loads the page the user chose in the tree, or shows it again. A page
     // shown without its scripts gets them back for it.
@@ -88,8 +87,6 @@ public:
     void ForgetHeldBackDialog() { heldBack_ = false; }
 
 signals:
-    // The renderer answered a question of the program's own, ready for a page.
-    void Warmed();
     // The page asked for a box or a window of its own.
     void Asked();
     // The page offered a file for saving, which was refused at once: the
