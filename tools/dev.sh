@@ -78,26 +78,13 @@ install_missing() {
     fi
 }
 
-# Runs CTest with the given arguments on the build in $1. The suites drive real
-# windows, engines and window managers two at a time beside a compiler, and a
-# wait that holds on a quiet machine may now and then run out there: a suite
-# that fails is run once more, alone, and the run fails only if it fails
-# again. What failed the first time is printed at the end all the same, so
-# that no such failure goes unseen.
+# Runs CTest with the given arguments on the build in $1 and, when a suite
+# fails, lists what failed at the end, where it is not lost among the output.
 run_suites() {
     local dir=$1
     shift
     ctest --output-on-failure "$@" && return 0
-    local failed
-    failed=$(bash "$here/tools/failed_checks.sh" "$dir")
-    if ctest --output-on-failure "$@" -j1 --rerun-failed; then
-        echo "Failed once and passed when run again alone:"
-        echo "$failed"
-        return 0
-    fi
-    echo "Failed, and failed again when run alone. The first time:"
-    echo "$failed"
-    echo "The second time:"
+    echo "Failed:"
     bash "$here/tools/failed_checks.sh" "$dir"
     return 1
 }

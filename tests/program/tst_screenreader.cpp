@@ -48,6 +48,8 @@ bool switchPages(int count)
     return true;
 }
 
+constexpr int Switches = 60;
+
 } // namespace
 
 class TestScreenReader : public QObject
@@ -88,7 +90,17 @@ private slots:
         // use after free: the process grows whatever the program does.
         QSKIP("memory is not the program's own under AddressSanitizer");
 #endif
-        QVERIFY(MainWindow::ClickEntryAndWait(0));
+        // Each page chosen is shown in a page object of its own, and Qt's software
+        // scene graph keeps a few kilobytes of every view it drew that is gone
+        // (about 24 KB here), reader or not. What a reader must not add is growth
+        // of its own: so the same switches are made without it, then with it.
+        QVERIFY(switchPages(10));
+        QVERIFY(Processes::restingPageArea());
+        const qint64 start = anonymousKiB();
+        QVERIFY(switchPages(Switches));
+        QVERIFY(Processes::restingPageArea());
+        const qint64 withoutReader = anonymousKiB();
+
         reader_.start(u"/usr/bin/python3"_s,
                       {QStringLiteral(TALVERIN_SOURCE_DIR "/tests/support/read_accessible_tree.py"),
                        QString::number(QCoreApplication::applicationPid())});
@@ -97,18 +109,24 @@ private slots:
         const int read = reader_.readLine().trimmed().toInt();
         // The window, its tree's entries and the page area at least.
         QVERIFY2(read > 10, reader_.readAllStandardError().constData());
-
-        // Memory as the student leaves it: once it has settled after the last
-        // switch.
+        // What reading the tree once keeps is the reader's first look, not growth.
         QVERIFY(switchPages(10));
         QVERIFY(Processes::restingPageArea());
-        const qint64 settled = anonymousKiB();
-        QVERIFY(switchPages(100));
+        const qint64 readerAttached = anonymousKiB();
+        QVERIFY(switchPages(Switches));
         QVERIFY(Processes::restingPageArea());
-        const qint64 after = anonymousKiB();
-        qInfo("private memory after 10 switches: %lld kB, after 110: %lld kB", settled, after);
-        QVERIFY2(after <= settled * 105 / 100,
-                 qPrintable(u"grew from %1 kB to %2 kB"_s.arg(settled).arg(after)));
+        const qint64 withReader = anonymousKiB();
+
+        const qint64 grownWithout = withoutReader - start;
+        const qint64 grownWith = withReader - readerAttached;
+        qInfo("private memory: %lld kB at the start; %d switches without a reader grew it by "
+              "%lld kB, %d with one by %lld kB",
+              start, Switches, grownWithout, Switches, grownWith);
+        QVERIFY2(grownWith <= grownWithout + start * 5 / 100,
+                 qPrintable(u"with a reader %1 switches grew the memory by %2 kB, without one by %3 kB"_s
+                                .arg(Switches)
+                                .arg(grownWith)
+                                .arg(grownWithout)));
     }
 
 private:
