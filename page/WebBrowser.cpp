@@ -18,7 +18,7 @@
 #include "PageRefusals.h"
 #include "PageZoom.h"
 #include "ProcessInfo.h"
-#include "SearchResults.h"
+#include "SearchMode.h"
 #include "WindowsFonts.h"
 
 #include <QAction>
@@ -42,22 +42,6 @@ namespace {
 // once its first page has had the machine to itself.
 constexpr int SearchPrepareDelayMs = 1500;
 
-// The first word the search marked in a page's snippet, as the page writes
-// it: what the find line looks for once the page is open.
-QString firstMarked(const QString &snippet)
-{
-    const qsizetype start = snippet.indexOf(u"<mark>"_s);
-    const qsizetype end = snippet.indexOf(u"</mark>"_s, start);
-    if (start < 0 || end < 0)
-        return {};
-    QString word = snippet.mid(start + 6, end - start - 6);
-    return word.replace(u"&lt;"_s, u"<"_s)
-        .replace(u"&gt;"_s, u">"_s)
-        .replace(u"&quot;"_s, u"\""_s)
-        .replace(u"&#39;"_s, u"'"_s)
-        .replace(u"&amp;"_s, u"&"_s);
-}
-
 } // namespace
 
 TWebBrowser::TWebBrowser(QWidget *parent)
@@ -72,8 +56,8 @@ TWebBrowser::TWebBrowser(QWidget *parent)
     , life_(new PageLife(boundary_, this, PageLimits::ForMemory(ProcessInfo::UsableMemoryMiB())))
     , printing_(new PagePrinting(view_, this))
     , search_(new CourseSearch(this))
+    , searchMode_(new SearchMode(view_, zoom_, findBar_, boundary_, search_, this))
     , searchCourse_(new QAction(u"Поиск по курсу…"_s, this))
-    , backToResults_(new QAction(u"Назад к результатам поиска"_s, this))
     , asks_(std::make_unique<PageAsks>())
 {
     AddWindowsFontNames();
@@ -94,19 +78,19 @@ TWebBrowser::TWebBrowser(QWidget *parent)
     connect(life_, &PageLife::PageShown, this, &TWebBrowser::chosenPageShown);
     connect(life_, &PageLife::PageShown, this, &TWebBrowser::LoadFinished);
     connect(life_, &PageLife::Unresponsive, this, [this] {
-        showNote(PageNotes::UnresponsiveNote());
+        showStop(PageStop::Hung, PageNotes::UnresponsiveNote());
         emit PageUnresponsive();
         emit PageStopped(PageStop::Hung);
     });
     connect(life_, &PageLife::Recovered, this, &TWebBrowser::RendererRecovered);
     connect(life_, &PageLife::TooLarge, this, [this] {
-        showNote(PageNotes::LargePageNote(life_->Limits().memoryMiB));
+        showStop(PageStop::TooLarge, PageNotes::LargePageNote(life_->Limits().memoryMiB));
         emit PageStopped(PageStop::TooLarge);
     });
     connect(life_, &PageLife::RendererLost, this,
             [this](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
                 const QString reason = PageNotes::RendererGoneReason(status, exitCode);
-                showNote(PageNotes::RendererGoneNote(reason));
+                showStop(PageStop::RendererLost, PageNotes::RendererGoneNote(reason));
                 emit PageStopped(PageStop::RendererLost);
                 const QString report
                     = PageNotes::RendererGoneReport(PageUrl(pagePath_).toLocalFile(), reason);
@@ -153,14 +137,14 @@ TWebBrowser::TWebBrowser(QWidget *parent)
     searchCourse_->setShortcutContext(Qt::WindowShortcut);
     addAction(searchCourse_);
     connect(searchCourse_, &QAction::triggered, findBar_, &FindBar::OpenForCourse);
-    connect(backToResults_, &QAction::triggered, this, &TWebBrowser::backToResults);
-    connect(findBar_, &FindBar::CourseSearchAsked, this, &TWebBrowser::searchCourse);
-    connect(search_, &CourseSearch::Waiting, findBar_, [this] {
-        findBar_->SetCourseStatus(u"Курс ещё читается, результаты будут через мгновение…"_s);
-    });
-    connect(search_, &CourseSearch::Answered, this, &TWebBrowser::showResults);
+    connect(searchMode_, &SearchMode::Shown, this, &TWebBrowser::showOnTop);
+    connect(searchMode_, &SearchMode::HitOpened, this,
+            [this](const QString &pagePath, int section) {
+                showPage(pagePath);
+                emit SearchResultOpened(section);
+            });
 
-    new PageKeys(view_, this, [this] { return backToResults(); });
+    new PageKeys(view_, this, [this] { return searchMode_->Back(); });
     clipboard_ = new PageClipboard(view_);
     connect(clipboard_, &PageClipboard::Refused, boundary_,
             [this] { boundary_->Refuse(PageNotes::ClipboardKept(), nullptr); });
@@ -192,7 +176,7 @@ TWebBrowser::~TWebBrowser()
 {
     // Pages must go before their profile, and the profile is the older child.
     view_->setPage(nullptr);
-    delete std::exchange(results_, nullptr);
+    delete std::exchange(searchMode_, nullptr);
     delete std::exchange(life_, nullptr);
 }
 
@@ -206,102 +190,25 @@ void TWebBrowser::Navigate(const QString &pagePath)
     }
     boundary_->SetCoursePage(pagePath);
     // A section chosen is a new start: the way back to the results goes.
-    backToResults_->setEnabled(false);
+    searchMode_->ForgetWayBack();
     showPage(pagePath);
 }
 
 // A page of the course the student chose, in the section or from the results.
 void TWebBrowser::showPage(const QString &pagePath)
 {
-    if (showsResults_) {
-        showsResults_ = false;
-        if (life_->Page()) {
-            view_->setPage(life_->Page());
-            zoom_->SetPage(life_->Page());
-        }
-    }
+    searchMode_->Leave(life_->Page());
     refusals_->Forget();
     heldReport_.clear();
     pagePath_ = boundary_->FindInCourse(pagePath);
-    stack_->setCurrentWidget(view_);
+    stop_.reset();
+    showOnTop();
     life_->Show(PageUrl(pagePath));
 }
 
 bool TWebBrowser::ShowsResults() const
 {
-    return showsResults_ && view_->page() == results_;
-}
-
-void TWebBrowser::searchCourse(const QString &query)
-{
-    search_->Search(boundary_->CourseFolder(), query);
-}
-
-void TWebBrowser::showResults(const SearchAnswer &answer)
-{
-    if (!results_)
-        results_ = makeResults();
-    results_->Show(answer);
-    backToResults_->setEnabled(false);
-    putResultsInView();
-    QString status = SearchResults::Summary(answer);
-    if (!answer.searchedFor.isEmpty())
-        status += u" для «%1»"_s.arg(answer.searchedFor);
-    findBar_->SetCourseStatus(status);
-    // The keyboard goes to the results it asked for, where Tab reaches the
-    // first one and a screen reader reads the heading and the count; not
-    // from wherever the student went while the course was being read.
-    const QWidget *focused = QApplication::focusWidget();
-    if (focused && (findBar_->isAncestorOf(focused) || view_->isAncestorOf(focused)))
-        view_->setFocus(Qt::OtherFocusReason);
-}
-
-// The results in the view, in place of the page, at the zoom pages have.
-void TWebBrowser::putResultsInView()
-{
-    showsResults_ = true;
-    stack_->setCurrentWidget(view_);
-    view_->setPage(results_);
-    zoom_->SetPage(results_);
-}
-
-// With a profile of its own, which the boundary guards as it guards pages.
-SearchResults *TWebBrowser::makeResults()
-{
-    auto *results = new SearchResults(boundary_->NewProfile(nullptr), this);
-    connect(results, &SearchResults::HitChosen, this, &TWebBrowser::openHit);
-    connect(results, &SearchResults::QueryChosen, this, [this](const QString &query) {
-        findBar_->ShowForCourse(query, {});
-        searchCourse(query);
-    });
-    connect(results, &SearchResults::MoreChosen, this, [this](const QString &query, int limit) {
-        search_->Search(boundary_->CourseFolder(), query, limit);
-    });
-    return results;
-}
-
-void TWebBrowser::openHit(int index)
-{
-    const SearchAnswer &answer = results_->Answer();
-    const SearchHit hit = answer.hits.value(index);
-    QString word = firstMarked(hit.snippet);
-    if (word.isEmpty())
-        word = answer.Words().section(u' ', 0, 0);
-    showPage(boundary_->CourseFolder() + u'/' + hit.relative);
-    backToResults_->setEnabled(true);
-    emit SearchResultOpened(hit.section);
-    findBar_->ShowForPage(word);
-}
-
-bool TWebBrowser::backToResults()
-{
-    if (!backToResults_->isEnabled() || !results_ || showsResults_)
-        return false;
-    backToResults_->setEnabled(false);
-    putResultsInView();
-    findBar_->ShowForCourse(results_->Answer().query, SearchResults::Summary(results_->Answer()));
-    view_->setFocus(Qt::OtherFocusReason);
-    return true;
+    return searchMode_->Showing();
 }
 
 const PageLimits &TWebBrowser::Limits() const
@@ -316,7 +223,7 @@ void TWebBrowser::SetLimits(const PageLimits &limits)
 
 QLabel *TWebBrowser::Note() const
 {
-    return stack_->currentWidget() == note_ ? note_ : nullptr;
+    return stop_ && !searchMode_->Showing() ? note_ : nullptr;
 }
 
 QLabel *TWebBrowser::Refusal() const
@@ -341,7 +248,7 @@ void TWebBrowser::takePage(CoursePage *page)
             });
     asks_->Choose(page);
 
-    if (!showsResults_) {
+    if (!searchMode_->Showing()) {
         view_->setPage(page);
         zoom_->SetPage(page);
     }
@@ -349,13 +256,22 @@ void TWebBrowser::takePage(CoursePage *page)
     refusals_->CloseBox();
 }
 
-void TWebBrowser::showNote(const QString &richText)
+// The page chosen was stopped: its note stands in its place until the
+// student chooses again.
+void TWebBrowser::showStop(PageStop why, const QString &note)
 {
-    note_->setText(richText);
+    stop_ = why;
+    note_->setText(note);
     const bool hadFocus = view_->hasFocus();
-    stack_->setCurrentWidget(note_);
-    if (hadFocus)
+    showOnTop();
+    if (hadFocus && Note())
         note_->setFocus();
+}
+
+// The search's results, else a stopped page's note, else the page.
+void TWebBrowser::showOnTop()
+{
+    stack_->setCurrentWidget(Note() ? static_cast<QWidget *>(note_) : view_);
 }
 
 void TWebBrowser::chosenPageShown(bool ok)
@@ -399,14 +315,14 @@ void TWebBrowser::explainFailedLoad(CoursePage *page, bool ok)
 void TWebBrowser::stopPage(PageStop why, const QString &note)
 {
     life_->Stop();
-    showNote(note);
+    showStop(why, note);
     emit PageStopped(why);
 }
 
 void TWebBrowser::fileOffered(const QUrl &url, const QString &fileName)
 {
     // A stopped page's files find its note here.
-    if (Note())
+    if (stop_)
         return;
     CoursePage *page = life_->Page();
     // A file of the course is the user's to open, never a box to answer.
@@ -417,7 +333,7 @@ void TWebBrowser::fileOffered(const QUrl &url, const QString &fileName)
     }
     pageAsked(page);
     // The page stopped for asking just now brings no box.
-    if (!Note())
+    if (!stop_)
         refusals_->TellFileRefused(PageNotes::DownloadRefused(fileName));
 }
 
@@ -429,7 +345,7 @@ void TWebBrowser::showRefusal(const QString &text, const QObject *from)
 
 void TWebBrowser::pageAsked(const QObject *from)
 {
-    if (Note())
+    if (stop_)
         return;
     if (asks_->Ask(from, life_->Limits()) == PageAsks::Verdict::TooOften)
         stopPage(PageStop::AskedTooOften, PageNotes::AskingPageNote());
@@ -452,7 +368,7 @@ bool TWebBrowser::eventFilter(QObject *watched, QEvent *event)
 
 void TWebBrowser::windowBack()
 {
-    refusals_->WindowBack(Note() != nullptr);
+    refusals_->WindowBack(stop_.has_value());
     if (!heldReport_.isEmpty())
         emit PageFailed(std::exchange(heldReport_, QString()));
     CoursePage *page = life_->Page();
@@ -465,7 +381,8 @@ void TWebBrowser::windowBack()
 void TWebBrowser::showPageMenu(const QPoint &position)
 {
     auto *menu = new PageMenu(view_, *zoom_, printing_->PrintAction(), searchCourse_,
-                              backToResults_->isEnabled() ? backToResults_ : nullptr);
+                              searchMode_->BackAction()->isEnabled() ? searchMode_->BackAction()
+                                                                     : nullptr);
     connect(menu, &QMenu::triggered, clipboard_, [this](QAction *chosen) {
         QWebEnginePage *page = view_->page();
         if (page

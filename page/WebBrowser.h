@@ -6,13 +6,13 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class CoursePage;
 class PageAsks;
 class CourseSearch;
 class FindBar;
-class SearchResults;
-struct SearchAnswer;
+class SearchMode;
 class PageBoundary;
 class PageClipboard;
 class PageLife;
@@ -59,8 +59,10 @@ public:
     QWebEngineView *View() const { return view_; }
 
     // The note that stands in place of a page that cannot be shown, or null
-    // while a page is shown.
+    // while a page or the search's results are shown.
     QLabel *Note() const;
+    // Why the page chosen last was stopped; nothing while it was not.
+    std::optional<PageStop> Stop() const { return stop_; }
 
     // The line under the page that says what a page was refused last, or null
     // while there is nothing to say.
@@ -91,14 +93,9 @@ signals:
 
 private:
     void showPage(const QString &pagePath);
-    void searchCourse(const QString &query);
-    void showResults(const SearchAnswer &answer);
-    SearchResults *makeResults();
-    void putResultsInView();
-    void openHit(int index);
-    bool backToResults();
     void takePage(CoursePage *page);
-    void showNote(const QString &richText);
+    void showStop(PageStop why, const QString &note);
+    void showOnTop();
     void chosenPageShown(bool ok);
     void explainFailedLoad(CoursePage *page, bool ok);
     void stopPage(PageStop why, const QString &note);
@@ -122,11 +119,10 @@ private:
     PageLife *life_;
     PagePrinting *printing_;
     CourseSearch *search_;
-    SearchResults *results_ = nullptr;
+    SearchMode *searchMode_;
     QAction *searchCourse_;
-    QAction *backToResults_;
-    bool showsResults_ = false;
     bool searchPrepared_ = false;
+    std::optional<PageStop> stop_;
     QString pagePath_; // the page the student chose last
 
     // Told once the main window is back on the screen: the title picture and

@@ -122,11 +122,12 @@ private slots:
         qInfo("private memory: %lld kB at the start; %d switches without a reader grew it by "
               "%lld kB, %d with one by %lld kB",
               start, Switches, grownWithout, Switches, grownWith);
-        QVERIFY2(grownWith <= grownWithout + start * 5 / 100,
-                 qPrintable(u"with a reader %1 switches grew the memory by %2 kB, without one by %3 kB"_s
-                                .arg(Switches)
-                                .arg(grownWith)
-                                .arg(grownWithout)));
+        QVERIFY2(
+            grownWith <= grownWithout + start * 5 / 100,
+            qPrintable(u"with a reader %1 switches grew the memory by %2 kB, without one by %3 kB"_s
+                           .arg(Switches)
+                           .arg(grownWith)
+                           .arg(grownWithout)));
     }
 
 private:

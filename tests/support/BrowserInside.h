@@ -3,6 +3,7 @@
 #include "CourseSearch.h"
 #include "PageBoundary.h"
 #include "PagePrinting.h"
+#include "SearchMode.h"
 #include "SearchResults.h"
 #include "WebBrowser.h"
 
@@ -14,5 +15,8 @@ struct BrowserInside
     static PagePrinting &Printing(const TWebBrowser &browser) { return *browser.printing_; }
     static CourseSearch &Search(const TWebBrowser &browser) { return *browser.search_; }
     // The page the search's results are shown in; null until the first results.
-    static SearchResults *Results(const TWebBrowser &browser) { return browser.results_; }
+    static SearchResults *Results(const TWebBrowser &browser)
+    {
+        return browser.searchMode_->Results();
+    }
 };
