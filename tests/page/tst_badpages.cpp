@@ -284,11 +284,13 @@ private slots:
                  qPrintable(Form1->Browser()->Note()->text()));
         QCOMPARE(stopped.size(), 1);
         QCOMPARE(stopped[0][0].value<PageStop>(), PageStop::Hung);
+        QCOMPARE(Form1->Browser()->Stop(), std::optional(PageStop::Hung));
 
         MainWindow::ClickEntry(GoodEntry);
         QTRY_COMPARE_WITH_TIMEOUT(View()->title(), CourseFolder::title(u"A"_s, u"2"_s),
                                   ClickShowsPageMs);
         QVERIFY(Form1->Browser()->Note() == nullptr);
+        QVERIFY(!Form1->Browser()->Stop());
     }
 
     void deadRenderer_showsItsPageAgain_data()
