@@ -45,10 +45,15 @@ QString encodingOf(const QString &label)
                 return entry.encoding;
         }
     }
-    // Other single-byte families the engine knows by their plain names.
-    static const QRegularExpression other(
-        u"^(windows-125[0-8]|iso-8859-([2-46-9]|1[0-5])|koi8-[ru]|gbk|gb18030|big5|shift_jis|euc-jp|euc-kr)$"_s);
-    return other.match(lower).hasMatch() ? lower : QString();
+    // Every other label is known as the engine knows it: by ICU's names, which
+    // decode it here as well.
+    if (lower.isEmpty() || lower.contains(u"utf-7"_s))
+        return {};
+    const QStringDecoder decoder(lower.toLatin1().constData());
+    if (!decoder.isValid())
+        return {};
+    const char *name = decoder.name();
+    return name && *name ? QString::fromLatin1(name) : lower;
 }
 
 bool isAscii(const QByteArray &bytes)
@@ -124,7 +129,7 @@ QString declaredLabel(const QByteArray &bytes)
 
 } // namespace
 
-PageText DecodePage(const QByteArray &bytes)
+PageText DecodePage(const QByteArray &bytes, const QString &sentLabel)
 {
     PageText page;
     if (bytes.startsWith("\xef\xbb\xbf")) {
@@ -144,7 +149,9 @@ PageText DecodePage(const QByteArray &bytes)
     }
 
     page.looksLike = looksLike(bytes);
-    page.label = declaredLabel(bytes);
+    // A charset the page arrives with (a web archive's part header) comes
+    // before the page's own meta, as in any browser.
+    page.label = encodingOf(sentLabel).isEmpty() ? declaredLabel(bytes) : sentLabel;
     if (!page.label.isEmpty()) {
         page.source = PageText::Source::Declared;
         page.encoding = encodingOf(page.label);
