@@ -36,3 +36,18 @@ QList<ScriptHit> ScanScripts(const QList<ScriptSource> &sources);
 // Whether the scripts also go the standard way (getElementById), so that an
 // old browser's branch is only one of two.
 bool HasStandardPath(const QList<ScriptSource> &sources);
+
+// Where a script sends a page or a frame by an address written in it:
+// location = "…", location.href = "…", location.replace("…"),
+// location.assign("…"), navigate("…"), as a slide show's browser test sends
+// its main page into its folder. The address is the string written first;
+// what is added to it (document.location.hash) is left off.
+struct ScriptWay
+{
+    QString address;
+    int line = 0;
+    QString file;
+    bool onEvent = false; // from an event attribute: taken on the user's click
+};
+
+QList<ScriptWay> ScriptWays(const QList<ScriptSource> &sources);

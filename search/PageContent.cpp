@@ -3,6 +3,7 @@
 #include "HtmlScanner.h"
 #include "PageText.h"
 #include "SymbolFonts.h"
+#include "WebArchive.h"
 
 #include <QRegularExpression>
 
@@ -93,9 +94,10 @@ bool PageContent::HasBodyText() const
     return hasWord(text) || hasWord(headings);
 }
 
-PageContent ReadPageContent(const QByteArray &bytes)
+namespace {
+
+PageContent readHtml(const PageText &decoded)
 {
-    const PageText decoded = DecodePage(bytes);
     QList<HtmlText> runs;
     const QList<HtmlTag> tags = ScanHtml(decoded.text, &runs);
 
@@ -197,4 +199,18 @@ PageContent ReadPageContent(const QByteArray &bytes)
     page.headings = headings.join(u'\n');
     page.text = collapsed(text);
     return page;
+}
+
+} // namespace
+
+PageContent ReadPageContent(const QByteArray &bytes)
+{
+    // A single-file web page is read as its page, never as its MIME text.
+    if (WebArchive::Looks(bytes)) {
+        const WebArchive archive = WebArchive::Read(bytes);
+        if (const WebArchive::Part *main = archive.Main())
+            return readHtml(DecodePage(main->body, QString::fromLatin1(main->charset)));
+        return {};
+    }
+    return readHtml(DecodePage(bytes));
 }

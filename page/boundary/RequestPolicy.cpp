@@ -1,5 +1,7 @@
 #include "RequestPolicy.h"
 
+#include "ArchiveHandler.h"
+#include "ArchiveScheme.h"
 #include "ConfinedOpen.h"
 #include "CourseNames.h"
 #include "ModalPageScheme.h"
@@ -17,6 +19,12 @@ using namespace Qt::StringLiterals;
 Q_LOGGING_CATEGORY(lcRequests, "talverin.boundary.requests", QtWarningMsg)
 
 namespace {
+
+bool isPage(QWebEngineUrlRequestInfo::ResourceType type)
+{
+    return type == QWebEngineUrlRequestInfo::ResourceTypeMainFrame
+        || type == QWebEngineUrlRequestInfo::ResourceTypeSubFrame;
+}
 
 // A host in a file address is a network share.
 bool onThisComputer(const QUrl &url)
@@ -134,9 +142,14 @@ void RequestPolicy::interceptRequest(QWebEngineUrlRequestInfo &info)
     const QString scheme = url.scheme();
     const bool drive = scheme.size() == 1;
     if (scheme == "file"_L1 || drive) {
-        // A file there under the very name asked for is read as it is.
-        if (!drive && MayRead(url) && RealPlace::Exists(RealPlace::LocalPath(url)))
+        // A file there under the very name asked for is read as it is; a
+        // single-file web page, whatever its name, is shown from its parts.
+        if (!drive && MayRead(url) && RealPlace::Exists(RealPlace::LocalPath(url))) {
+            if (isPage(info.resourceType()) && ArchiveHandler::IsArchiveFile(url.toLocalFile())
+                && ArchiveScheme::IsRegistered())
+                info.redirect(ArchiveScheme::ArchiveUrl(url));
             return;
+        }
         // A name in another case or form than the file's, or a path of a CD
         // or a Windows disk, is sent on to the course's file.
         // Never to the very address asked for: a name swapped for a link out
@@ -153,6 +166,8 @@ void RequestPolicy::interceptRequest(QWebEngineUrlRequestInfo &info)
             return; // not there: the engine says so
     } else if (IsOwnScheme(scheme)) {
         return;
+    } else if (ArchiveScheme::Holds(url) && MayRead(ArchiveScheme::FileUrl(url))) {
+        return; // a single-file page's part, or on to the course's file
     } else if (scheme == QLatin1StringView(ModalPageScheme::Name())
                && info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeXhr) {
         return; // a page's showModalDialog, waiting

@@ -1,5 +1,6 @@
 #include "CoursePage.h"
 
+#include "ArchiveScheme.h"
 #include "IeCompatibility.h"
 #include "ModalPageDialog.h"
 #include "ModalPageHandler.h"
@@ -139,8 +140,11 @@ bool CoursePage::HasHadAPage() const
     return history()->count() > 0 && !history()->currentItem().url().isEmpty();
 }
 
-bool CoursePage::SamePage(const QUrl &a, const QUrl &b)
+bool CoursePage::SamePage(const QUrl &givenA, const QUrl &givenB)
 {
+    // A single-file web page is the file it is shown from.
+    const QUrl a = ArchiveScheme::Holds(givenA) ? ArchiveScheme::FileUrl(givenA) : givenA;
+    const QUrl b = ArchiveScheme::Holds(givenB) ? ArchiveScheme::FileUrl(givenB) : givenB;
     if (a.isLocalFile() && b.isLocalFile())
         return a.toLocalFile().compare(b.toLocalFile(), Qt::CaseInsensitive) == 0;
     return a.matches(b, QUrl::None);

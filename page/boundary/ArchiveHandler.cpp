@@ -1,0 +1,101 @@
+// Serves single-file web pages' parts from memory.
+#include "ArchiveHandler.h"
+
+#include "ArchiveScheme.h"
+#include "RequestPolicy.h"
+#include "WebArchive.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QWebEngineUrlRequestJob>
+
+using namespace Qt::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcArchives, "talverin.boundary.archives", QtWarningMsg)
+
+namespace {
+
+// A file larger than this is no single-file page a course would hold; it is
+// left to the engine, which shows it as the text it is.
+constexpr qint64 LargestArchive = 256LL * 1024 * 1024;
+
+void reply(QWebEngineUrlRequestJob *job, const WebArchive::Part &part)
+{
+    QByteArray type = part.mediaType;
+    if (!part.charset.isEmpty())
+        type += ";charset=" + part.charset;
+    auto *body = new QBuffer(job);
+    body->setData(part.body);
+    body->open(QIODevice::ReadOnly);
+    job->reply(type, body);
+}
+
+} // namespace
+
+ArchiveHandler::ArchiveHandler(const RequestPolicy *policy, QObject *parent)
+    : QWebEngineUrlSchemeHandler(parent)
+    , policy_(policy)
+{}
+
+ArchiveHandler::~ArchiveHandler() = default;
+
+bool ArchiveHandler::IsArchiveFile(const QString &path)
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return false;
+    return WebArchive::Looks(file.read(16 * 1024));
+}
+
+std::shared_ptr<const WebArchive> ArchiveHandler::archiveAt(const QString &path)
+{
+    if (const auto known = archives_.constFind(path); known != archives_.cend())
+        return *known;
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || QFileInfo(path).size() > LargestArchive
+        || !file.open(QIODevice::ReadOnly) || !WebArchive::Looks(file.peek(16 * 1024)))
+        return {};
+    auto archive = std::make_shared<const WebArchive>(WebArchive::Read(file.readAll()));
+    if (archive->IsEmpty() || !archive->Main())
+        return {};
+    archives_.insert(path, archive);
+    opened_.removeAll(path);
+    opened_.prepend(path);
+    return archive;
+}
+
+void ArchiveHandler::requestStarted(QWebEngineUrlRequestJob *job)
+{
+    const QUrl url = job->requestUrl();
+    const QUrl file = ArchiveScheme::FileUrl(url);
+    if (job->requestMethod() != "GET" || !file.isLocalFile() || !policy_->MayRead(file)) {
+        qCDebug(lcArchives) << "refused" << url.toDisplayString();
+        job->fail(QWebEngineUrlRequestJob::RequestDenied);
+        return;
+    }
+    const QString path = file.toLocalFile();
+    if (QFileInfo(path).isFile()) {
+        if (const std::shared_ptr<const WebArchive> archive = archiveAt(path)) {
+            reply(job, *archive->Main());
+            return;
+        }
+    } else {
+        // A part is named from the folder the archive's file is in, as its
+        // page's references were from the folder it was saved in.
+        for (const QString &opened : std::as_const(opened_)) {
+            const QString folder = QFileInfo(opened).path() + u'/';
+            if (!path.startsWith(folder))
+                continue;
+            const WebArchive::Part *part = archives_.value(opened)->FindRelative(
+                path.mid(folder.size()));
+            if (part) {
+                reply(job, *part);
+                return;
+            }
+        }
+    }
+    // The course's own file, judged and found as any other.
+    job->redirect(file);
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QWebEngineUrlSchemeHandler>
+
+#include <memory>
+
+class RequestPolicy;
+class WebArchive;
+
+// Serves a page object's single-file web pages under ArchiveScheme: the
+// archive's page for the file's own address, its pictures and frames for the
+// addresses its page names, all from memory, and anything else its page names
+// sent on to the course's file, where RequestPolicy judges it as any other.
+// Nothing outside the course folder is served, read or written.
+class ArchiveHandler final : public QWebEngineUrlSchemeHandler
+{
+    Q_OBJECT
+
+public:
+    // One for each page object, in its profile: the archives it holds are
+    // those its pages opened.
+    ArchiveHandler(const RequestPolicy *policy, QObject *parent);
+    ~ArchiveHandler() override;
+    Q_DISABLE_COPY_MOVE(ArchiveHandler)
+
+    // Whether the file at path (a local path) is a single-file web page, by
+    // its first bytes; whatever it is named.
+    static bool IsArchiveFile(const QString &path);
+
+    void requestStarted(QWebEngineUrlRequestJob *job) override;
+
+private:
+    std::shared_ptr<const WebArchive> archiveAt(const QString &path);
+
+    const RequestPolicy *policy_;
+    QHash<QString, std::shared_ptr<const WebArchive>> archives_; // by the file's path
+    QStringList opened_;                                          // last opened first
+};

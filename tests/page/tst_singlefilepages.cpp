@@ -1,0 +1,131 @@
+// Single-file web pages through the real windows: shown from their parts, pictures and all.
+#include "Unit1.h"
+#include "WebBrowser.h"
+#include "support/CourseFolder.h"
+#include "support/CurrentDirectory.h"
+#include "support/Gui.h"
+#include "support/MainWindow.h"
+#include "support/WebArchives.h"
+
+#include <QDirIterator>
+#include <QTreeWidget>
+#include <QWebEngineFindTextResult>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using MainWindow::BadEntry;
+using MainWindow::View;
+
+QStringList filesUnder(const QString &dir)
+{
+    QStringList files;
+    QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.append(it.next());
+    files.sort();
+    return files;
+}
+
+} // namespace
+
+class TestSingleFilePages : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(MainWindow::OpenIn(course_, cwd_)); }
+    void cleanupTestCase() { cwd_.reset(); }
+
+    // The section's page is the archive, or leads to one by a link or a
+    // refresh; what shows is the page inside, with its pictures, and the
+    // tree keeps the section chosen.
+    void archive_showsItsPageAndPictures_data()
+    {
+        QTest::addColumn<QString>("file");      // under htm/
+        QTest::addColumn<QByteArray>("archive");
+        QTest::addColumn<QString>("leadIn");    // the section page leading to it; empty: none
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("word");      // for the find line
+        const QString russian = u"Закон Ома для участка цепи"_s;
+        QTest::newRow("Word's single file as the section's .htm, cp1251")
+            << MainWindow::BadPage << WebArchives::WordPage(u"Лекция 1"_s, russian, "windows-1251")
+            << QString() << u"Лекция 1"_s << russian << u"участка"_s;
+        QTest::newRow("Word's .mht in gb2312, by a link")
+            << u"lecture.mht"_s
+            << WebArchives::WordPage(u"讲义"_s, u"欧姆定律：导体中的电流"_s, "gb2312")
+            << u"<a id=\"go\" href=\"lecture.mht\">讲义</a>"_s << u"讲义"_s
+            << u"欧姆定律：导体中的电流"_s << u"电流"_s;
+        QTest::newRow("Explorer's web archive as .mhtml, by a refresh")
+            << u"page.mhtml"_s << WebArchives::ExplorerPage(u"Электростатика"_s, u"Заряд шара"_s)
+            << u"<meta http-equiv=\"refresh\" content=\"0; url=page.mhtml\">"_s
+            << u"Электростатика"_s << u"Заряд шара"_s << u"шара"_s;
+    }
+    void archive_showsItsPageAndPictures()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, archive);
+        QFETCH(QString, leadIn);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        QFETCH(QString, word);
+
+        QVERIFY(course_.writePage(file, archive));
+        if (!leadIn.isEmpty())
+            QVERIFY(course_.writePage(MainWindow::BadPage,
+                                      (u"<html><head><meta charset=\"utf-8\">"_s
+                                       + (leadIn.startsWith(u"<meta"_s) ? leadIn : QString())
+                                       + u"<title>lead</title></head><body>"_s
+                                       + (leadIn.startsWith(u"<a"_s) ? leadIn : QString())
+                                       + u"</body></html>"_s)
+                                          .toUtf8()));
+        const QStringList filesBefore = filesUnder(course_.path());
+        QVERIFY(MainWindow::ClickEntryAndWait(MainWindow::GoodEntry));
+        QVERIFY(MainWindow::ClickEntryAndWait(BadEntry));
+        if (leadIn.startsWith(u"<a"_s))
+            Gui::runScript(View()->page(), u"document.getElementById('go').click()"_s);
+        const int wait = MainWindow::ClickShowsPageMs * 2;
+        QTRY_COMPARE_WITH_TIMEOUT(View()->title(), title, wait);
+
+        // The title may come ahead of the body.
+        QTRY_VERIFY_WITH_TIMEOUT(Gui::plainText(View()->page()).contains(text), wait);
+        const QString shown = Gui::plainText(View()->page());
+        QVERIFY2(!shown.contains(u"Content-Type"_s) && !shown.contains(u"=3D"_s),
+                 qPrintable(shown));
+        // The picture came from inside the archive: no such file exists.
+        QTRY_COMPARE_WITH_TIMEOUT(
+            Gui::runScript(View()->page(),
+                           u"Array.from(document.images).filter(function (i) {"
+                           u" return i.complete && i.naturalWidth === 24; }).length"_s)
+                .toInt(),
+            1, wait);
+        QCOMPARE(Form1->Tree()->currentItem(), Form1->Entry(BadEntry));
+
+        // The find line finds the page's words, not the archive's.
+        bool answered = false;
+        int matches = -1;
+        View()->page()->findText(word, {}, [&](const QWebEngineFindTextResult &result) {
+            matches = result.numberOfMatches();
+            answered = true;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(answered, wait);
+        QCOMPARE(matches, 1);
+        View()->page()->findText(QString());
+
+        // Nothing was unpacked to the disk.
+        QCOMPARE(filesUnder(course_.path()), filesBefore);
+    }
+
+private:
+    CourseFolder course_{u"A"_s};
+    std::unique_ptr<CurrentDirectory> cwd_;
+};
+
+TALVERIN_GUI_TEST_MAIN(TestSingleFilePages)
+#include "tst_singlefilepages.moc"
