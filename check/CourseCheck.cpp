@@ -210,9 +210,9 @@ private:
     // The page being read: its encoding and scripts.
     QString encoding_;
     QList<ScriptSource> scripts_;
-    QSet<QString> styleSheets_; // read for this page already
+    QSet<QString> styleSheets_;         // read for this page already
     std::optional<WebArchive> archive_; // the page being read, when it is a single-file page
-    QString where_;             // the style sheet whose address is being looked at
+    QString where_;                     // the style sheet whose address is being looked at
 };
 
 void Checker::add(PageReport &page, Finding finding)
@@ -578,8 +578,9 @@ void Checker::checkPage(PageReport &page)
     // The address is the page's, wherever the script was written; a line in
     // a script file is no line of the page.
     for (const ScriptWay &way : ScriptWays(scripts_))
-        checkRef(page, {way.onEvent ? RefKind::Link : RefKind::Refresh, way.address,
-                        way.file.isEmpty() ? way.line : 0});
+        checkRef(page,
+                 {way.onEvent ? RefKind::Link : RefKind::Refresh, way.address,
+                  way.file.isEmpty() ? way.line : 0});
     // Scripts: once per kind and page, at its first place.
     const QList<ScriptHit> hits = ScanScripts(scripts_);
     const bool standardPath = HasStandardPath(scripts_);
@@ -934,15 +935,15 @@ void Checker::nameExport(PageReport &page, const HtmlTag &meta, const QList<Html
         return;
     QString mainFile;
     for (const HtmlTag &tag : tags) {
-        if (tag.name == "link"_L1 && tag.Value(u"rel").compare(u"Main-File"_s, Qt::CaseInsensitive) == 0)
+        if (tag.name == "link"_L1
+            && tag.Value(u"rel").compare(u"Main-File"_s, Qt::CaseInsensitive) == 0)
             mainFile = tag.Value(u"href").trimmed();
     }
     const QString name = page.found.section(u'/', -1);
     const QString folder = parentOf(page.found).section(u'/', -1);
-    const bool main = mainFile.isEmpty()
-        ? !folder.endsWith(u"_files"_s, Qt::CaseInsensitive)
+    const bool main = mainFile.isEmpty() ? !folder.endsWith(u"_files"_s, Qt::CaseInsensitive)
             && !folder.endsWith(u".files"_s, Qt::CaseInsensitive)
-        : mainFile.compare(name, Qt::CaseInsensitive) == 0;
+                                         : mainFile.compare(name, Qt::CaseInsensitive) == 0;
     if (main)
         add(page, Severity::Info, u"office-export"_s, what, meta.line, progId, page.found);
 }

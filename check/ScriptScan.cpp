@@ -233,10 +233,10 @@ QList<ScriptWay> ScriptWays(const QList<ScriptSource> &sources)
             const QString address = match.captured(2) + match.captured(4) + match.captured(6);
             if (address.isEmpty())
                 continue;
-            ways.append({address,
-                         source.firstLine
-                             + int(QStringView(code).left(match.capturedStart()).count(u'\n')),
-                         source.file, source.kind == ScriptSource::Kind::Handler});
+            ways.append(
+                {address,
+                 source.firstLine + int(QStringView(code).left(match.capturedStart()).count(u'\n')),
+                 source.file, source.kind == ScriptSource::Kind::Handler});
         }
     }
     return ways;

@@ -8,8 +8,8 @@
 struct PageText
 {
     enum class Source {
-        Bom,        // a byte order mark, which the engine obeys before anything else
-        Declared,   // <meta charset> or <meta http-equiv="Content-Type"> in the head, or sent with it
+        Bom,      // a byte order mark, which the engine obeys before anything else
+        Declared, // <meta charset> or <meta http-equiv="Content-Type"> in the head, or sent with it
         Undeclared, // nothing; the engine decides by itself
     };
 

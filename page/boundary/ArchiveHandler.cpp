@@ -41,14 +41,6 @@ ArchiveHandler::ArchiveHandler(const RequestPolicy *policy, QObject *parent)
 
 ArchiveHandler::~ArchiveHandler() = default;
 
-bool ArchiveHandler::IsArchiveFile(const QString &path)
-{
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        return false;
-    return WebArchive::Looks(file.read(16 * 1024));
-}
-
 std::shared_ptr<const WebArchive> ArchiveHandler::archiveAt(const QString &path)
 {
     if (const auto known = archives_.constFind(path); known != archives_.cend())
@@ -88,8 +80,8 @@ void ArchiveHandler::requestStarted(QWebEngineUrlRequestJob *job)
             const QString folder = QFileInfo(opened).path() + u'/';
             if (!path.startsWith(folder))
                 continue;
-            const WebArchive::Part *part = archives_.value(opened)->FindRelative(
-                path.mid(folder.size()));
+            const WebArchive::Part *part
+                = archives_.value(opened)->FindRelative(path.mid(folder.size()));
             if (part) {
                 reply(job, *part);
                 return;

@@ -26,10 +26,6 @@ public:
     ~ArchiveHandler() override;
     Q_DISABLE_COPY_MOVE(ArchiveHandler)
 
-    // Whether the file at path (a local path) is a single-file web page, by
-    // its first bytes; whatever it is named.
-    static bool IsArchiveFile(const QString &path);
-
     void requestStarted(QWebEngineUrlRequestJob *job) override;
 
 private:
@@ -37,5 +33,5 @@ private:
 
     const RequestPolicy *policy_;
     QHash<QString, std::shared_ptr<const WebArchive>> archives_; // by the file's path
-    QStringList opened_;                                          // last opened first
+    QStringList opened_;                                         // last opened first
 };

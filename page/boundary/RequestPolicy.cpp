@@ -1,11 +1,11 @@
 #include "RequestPolicy.h"
 
-#include "ArchiveHandler.h"
 #include "ArchiveScheme.h"
 #include "ConfinedOpen.h"
 #include "CourseNames.h"
 #include "ModalPageScheme.h"
 #include "RealPlace.h"
+#include "WebArchive.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,6 +24,14 @@ bool isPage(QWebEngineUrlRequestInfo::ResourceType type)
 {
     return type == QWebEngineUrlRequestInfo::ResourceTypeMainFrame
         || type == QWebEngineUrlRequestInfo::ResourceTypeSubFrame;
+}
+
+// A single-file web page, by its first bytes, whatever it is named.
+bool isArchiveFile(const QString &path)
+{
+    QFile file(path);
+    return QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly)
+        && WebArchive::Looks(file.read(16 * 1024));
 }
 
 // A host in a file address is a network share.
@@ -145,7 +153,7 @@ void RequestPolicy::interceptRequest(QWebEngineUrlRequestInfo &info)
         // A file there under the very name asked for is read as it is; a
         // single-file web page, whatever its name, is shown from its parts.
         if (!drive && MayRead(url) && RealPlace::Exists(RealPlace::LocalPath(url))) {
-            if (isPage(info.resourceType()) && ArchiveHandler::IsArchiveFile(url.toLocalFile())
+            if (isPage(info.resourceType()) && isArchiveFile(url.toLocalFile())
                 && ArchiveScheme::IsRegistered())
                 info.redirect(ArchiveScheme::ArchiveUrl(url));
             return;

@@ -127,14 +127,13 @@ Files slideShow(const QString &name, const char *charset, int version, const QSt
     const QString folder = name + u"_files"_s;
     const QString head = u"<meta http-equiv=Content-Type content=\"text/html; charset=%1\">\n"
                          u"<meta name=ProgId content=PowerPoint.Slide>\n"
-                         u"<meta name=Generator content=\"Microsoft PowerPoint %2\">\n"_s.arg(
-                             QString::fromLatin1(charset))
+                         u"<meta name=Generator content=\"Microsoft PowerPoint %2\">\n"_s
+                             .arg(QString::fromLatin1(charset))
                              .arg(version);
-    const QString main
-        = u"<html xmlns:v=\"urn:schemas-microsoft-com:vml\"\n"
-          u"xmlns:o=\"urn:schemas-microsoft-com:office:office\"\n"
-          u"xmlns:p=\"urn:schemas-microsoft-com:office:powerpoint\"\n"
-          u"xmlns=\"http://www.w3.org/TR/REC-html40\">\n\n<head>\n"_s
+    const QString main = u"<html xmlns:v=\"urn:schemas-microsoft-com:vml\"\n"
+                         u"xmlns:o=\"urn:schemas-microsoft-com:office:office\"\n"
+                         u"xmlns:p=\"urn:schemas-microsoft-com:office:powerpoint\"\n"
+                         u"xmlns=\"http://www.w3.org/TR/REC-html40\">\n\n<head>\n"_s
         + head
         + u"<link id=Main-File rel=Main-File href=\"%1.htm\">\n"
           u"<link rel=Preview href=\"%2/preview.wmf\">\n"
@@ -165,7 +164,7 @@ Files slideShow(const QString &name, const char *charset, int version, const QSt
           u"</noscript>\n\n</body>\n\n</html>\n"_s.arg(name, folder, title);
     const QString part = u"<html>\n<head>\n"_s + head
         + u"<link id=Main-File rel=Main-File href=\"../%1.htm\">\n<title>%2</title>\n"_s.arg(name,
-                                                                                         title);
+                                                                                             title);
     const QString frame = part
         + u"<script src=script.js></script>\n</head>\n"
           u"<frameset rows=\"*,25\" border=0 onload=\"Load()\">\n"
@@ -241,12 +240,13 @@ Files workbook(const QString &name)
               u"</table>\n</body>\n</html>\n"_s.arg(n);
     };
     const QString htm = u"htm/"_s;
-    return Files{{htm + name + u".htm"_s, WebArchives::Encoded(main, "windows-1251")},
-                 {htm + folder + u"/tabstrip.htm"_s, WebArchives::Encoded(tabs, "windows-1251")},
-                 {htm + folder + u"/sheet001.htm"_s, WebArchives::Encoded(sheet(1), "windows-1251")},
-                 {htm + folder + u"/sheet002.htm"_s, WebArchives::Encoded(sheet(2), "windows-1251")},
-                 {htm + folder + u"/stylesheet.css"_s, "td {font-family:Arial}\n"},
-                 {htm + folder + u"/filelist.xml"_s, "<xml></xml>\n"}};
+    return Files{
+        {htm + name + u".htm"_s, WebArchives::Encoded(main, "windows-1251")},
+        {htm + folder + u"/tabstrip.htm"_s, WebArchives::Encoded(tabs, "windows-1251")},
+        {htm + folder + u"/sheet001.htm"_s, WebArchives::Encoded(sheet(1), "windows-1251")},
+        {htm + folder + u"/sheet002.htm"_s, WebArchives::Encoded(sheet(2), "windows-1251")},
+        {htm + folder + u"/stylesheet.css"_s, "td {font-family:Arial}\n"},
+        {htm + folder + u"/filelist.xml"_s, "<xml></xml>\n"}};
 }
 
 Files without(Files files, const QString &name)
@@ -760,16 +760,17 @@ private slots:
             << QStringList{u"encoding-unknown"_s, u"picture-missing"_s}
             << QStringList{u"htm/page.mhtml"_s} << 0;
         QTest::newRow("single file's links lead on into the course")
-            << Files{{u"htm/3.htm"_s, WebArchives::WordPage(u"Лекция"_s, russian, "windows-1251",
-                                                           u"prak.htm"_s)},
+            << Files{{u"htm/3.htm"_s,
+                      WebArchives::WordPage(u"Лекция"_s, russian, "windows-1251", u"prak.htm"_s)},
                      {u"htm/prak.htm"_s, page(u"<p>Практикум</p>"_s)}}
             << u"htm/3.htm"_s << QStringList{u"web-archive"_s} << QStringList{u"link-missing"_s}
             << QStringList{u"htm/prak.htm"_s} << 0;
         QTest::newRow("single file's link to a missing page")
-            << Files{{u"htm/3.htm"_s, WebArchives::WordPage(u"Лекция"_s, russian, "windows-1251",
-                                                           u"nowhere.htm"_s)}}
-            << u"htm/3.htm"_s << QStringList{u"web-archive"_s, u"link-missing"_s}
-            << QStringList() << QStringList() << 1;
+            << Files{{u"htm/3.htm"_s,
+                      WebArchives::WordPage(u"Лекция"_s, russian, "windows-1251",
+                                            u"nowhere.htm"_s)}}
+            << u"htm/3.htm"_s << QStringList{u"web-archive"_s, u"link-missing"_s} << QStringList()
+            << QStringList() << 1;
         QTest::newRow("PowerPoint 2003 slide show, cp1251")
             << slideShow(u"3"_s, "windows-1251", 11, u"Электростатика"_s) << u"htm/3.htm"_s
             << QStringList{u"office-export"_s, u"encoding-declared"_s}
@@ -779,8 +780,8 @@ private slots:
             << 0;
         QTest::newRow("PowerPoint 2003 slide's own page is no export of its own")
             << slideShow(u"3"_s, "windows-1251", 11, u"Электростатика"_s)
-            << u"htm/3_files/slide0001.htm"_s << QStringList()
-            << QStringList{u"office-export"_s} << QStringList() << 0;
+            << u"htm/3_files/slide0001.htm"_s << QStringList() << QStringList{u"office-export"_s}
+            << QStringList() << 0;
         QTest::newRow("PowerPoint 2007 slide show in gb2312")
             << slideShow(u"3"_s, "gb2312", 12, u"电学"_s) << u"htm/3.htm"_s
             << QStringList{u"office-export"_s, u"encoding-declared"_s}
@@ -789,8 +790,8 @@ private slots:
         QTest::newRow("slide show whose folder is missing")
             << without(slideShow(u"3"_s, "windows-1251", 11, u"Электростатика"_s),
                        u"htm/3_files/frame.htm"_s)
-            << u"htm/3.htm"_s << QStringList{u"office-export"_s, u"link-missing"_s}
-            << QStringList() << QStringList() << 1;
+            << u"htm/3.htm"_s << QStringList{u"office-export"_s, u"link-missing"_s} << QStringList()
+            << QStringList() << 1;
         QTest::newRow("Excel workbook of two sheets")
             << workbook(u"3"_s) << u"htm/3.htm"_s << QStringList{u"office-export"_s}
             << QStringList{u"link-missing"_s}

@@ -23,8 +23,8 @@ private slots:
         QTest::newRow("Word's, moved through a Unix tool")
             << WebArchives::WordPage(u"Лекция"_s, u"Текст"_s, "windows-1251").replace("\r\n", "\n")
             << true;
-        QTest::newRow("HTML page") << QByteArray("<html><body>MIME-Version: 1.0</body></html>")
-                                   << false;
+        QTest::newRow("HTML page")
+            << QByteArray("<html><body>MIME-Version: 1.0</body></html>") << false;
         QTest::newRow("HTML page after blank lines") << QByteArray("\r\n\r\n<HTML>") << false;
         QTest::newRow("mail without parts")
             << QByteArray("MIME-Version: 1.0\r\nContent-Type: text/plain\r\n\r\nhello") << false;
@@ -51,9 +51,8 @@ private slots:
         QTest::addColumn<QString>("text");
         const QString russian = u"Закон Ома для участка цепи: сила тока прямо пропорциональна "
                                 u"напряжению и обратно пропорциональна сопротивлению"_s;
-        QTest::newRow("cp1251")
-            << WebArchives::WordPage(u"Лекция 1"_s, russian, "windows-1251")
-            << QByteArray("windows-1251") << russian;
+        QTest::newRow("cp1251") << WebArchives::WordPage(u"Лекция 1"_s, russian, "windows-1251")
+                                << QByteArray("windows-1251") << russian;
         QTest::newRow("cp1251, LF line ends")
             << WebArchives::WordPage(u"Лекция 1"_s, russian, "windows-1251").replace("\r\n", "\n")
             << QByteArray("windows-1251") << russian;
@@ -83,8 +82,9 @@ private slots:
         QVERIFY(!page.mismatch);
 
         // The page's own references find the pictures, from the page's folder.
-        for (const QString &name : {u"lecture.files/image001.png"_s, u"lecture.files/image002.png"_s,
-                                    u"LECTURE.files/Image002.PNG"_s, u"./lecture.files/x/../image002.png"_s}) {
+        for (const QString &name :
+             {u"lecture.files/image001.png"_s, u"lecture.files/image002.png"_s,
+              u"LECTURE.files/Image002.PNG"_s, u"./lecture.files/x/../image002.png"_s}) {
             const WebArchive::Part *picture = archive.FindRelative(name);
             QVERIFY2(picture, qPrintable(name));
             QCOMPARE(picture->mediaType, QByteArray("image/png"));
@@ -116,7 +116,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("encoded");
         QTest::addColumn<QByteArray>("decoded");
-        QTest::newRow("soft break, CRLF") << QByteArray("charset=3Dwindows-125=\r\n1") << QByteArray("charset=windows-1251");
+        QTest::newRow("soft break, CRLF")
+            << QByteArray("charset=3Dwindows-125=\r\n1") << QByteArray("charset=windows-1251");
         QTest::newRow("soft break, LF") << QByteArray("=CB=E5=\n=EA") << QByteArray("\xcb\xe5\xea");
         QTest::newRow("soft break after spaces") << QByteArray("a= \t\r\nb") << QByteArray("ab");
         QTest::newRow("lower-case escape") << QByteArray("=e0") << QByteArray("\xe0");

@@ -8,6 +8,8 @@
 #include "support/WebArchives.h"
 
 #include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QWebEngineFindTextResult>
 #include <QWebEnginePage>
@@ -47,12 +49,12 @@ private slots:
     // tree keeps the section chosen.
     void archive_showsItsPageAndPictures_data()
     {
-        QTest::addColumn<QString>("file");      // under htm/
+        QTest::addColumn<QString>("file"); // under htm/
         QTest::addColumn<QByteArray>("archive");
-        QTest::addColumn<QString>("leadIn");    // the section page leading to it; empty: none
+        QTest::addColumn<QString>("leadIn"); // the section page leading to it; empty: none
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("word");      // for the find line
+        QTest::addColumn<QString>("word"); // for the find line
         const QString russian = u"Закон Ома для участка цепи"_s;
         QTest::newRow("Word's single file as the section's .htm, cp1251")
             << MainWindow::BadPage << WebArchives::WordPage(u"Лекция 1"_s, russian, "windows-1251")
@@ -120,6 +122,52 @@ private slots:
 
         // Nothing was unpacked to the disk.
         QCOMPARE(filesUnder(course_.path()), filesBefore);
+    }
+
+    // What the archive's page names outside the archive is the course's file,
+    // judged as any other: a picture beside it shows, a file outside the
+    // course folder does not, and a link leads on to the course's page.
+    void archive_referencesLeadIntoTheCourseOnly()
+    {
+        QTemporaryDir elsewhere;
+        const QString outside = elsewhere.filePath(u"outside.png"_s);
+        QFile out(outside);
+        QVERIFY(out.open(QIODevice::WriteOnly) && out.write(WebArchives::Picture()) > 0);
+        out.close();
+        QVERIFY(course_.writePage(u"beside.png"_s, WebArchives::Picture()));
+        QVERIFY(course_.writePage(u"prak.htm"_s,
+                                  "<html><head><meta charset=\"utf-8\"><title>prak</title>"
+                                  "</head><body><p>Практикум</p></body></html>"));
+        const QString html = u"<html><head><meta http-equiv=Content-Type content=\"text/html; "
+                             u"charset=windows-1251\"><title>Ссылки</title></head><body>"
+                             u"<img id=beside src=\"beside.png\">"
+                             u"<img id=out src=\"%1\">"
+                             u"<a id=go href=\"prak.htm\">Практикум</a></body></html>"_s.arg(
+                                 QUrl::fromLocalFile(outside).toString());
+        const QByteArray archive = "MIME-Version: 1.0\r\nContent-Type: multipart/related; "
+                                   "boundary=\"----=_NextPart_01D5A6B2.3C4D5E60\"\r\n\r\n"
+                                   "------=_NextPart_01D5A6B2.3C4D5E60\r\n"
+                                   "Content-Location: file:///C:/0D3F5A21/links.htm\r\n"
+                                   "Content-Transfer-Encoding: quoted-printable\r\n"
+                                   "Content-Type: text/html; charset=\"windows-1251\"\r\n\r\n"
+            + WebArchives::QuotedPrintable(WebArchives::Encoded(html, "windows-1251"))
+            + "\r\n------=_NextPart_01D5A6B2.3C4D5E60--\r\n";
+        QVERIFY(course_.writePage(MainWindow::BadPage, archive));
+        QVERIFY(MainWindow::ClickEntryAndWait(MainWindow::GoodEntry));
+        QVERIFY(MainWindow::ClickEntryAndWait(BadEntry));
+        const int wait = MainWindow::ClickShowsPageMs * 2;
+        QTRY_COMPARE_WITH_TIMEOUT(View()->title(), u"Ссылки"_s, wait);
+        const QString loaded = u"(function () { var i = document.getElementById('%1');"
+                               u" return i.complete ? i.naturalWidth : -1; })()"_s;
+        QTRY_COMPARE_WITH_TIMEOUT(Gui::runScript(View()->page(), loaded.arg(u"beside"_s)).toInt(),
+                                  24, wait);
+        QTRY_COMPARE_WITH_TIMEOUT(Gui::runScript(View()->page(), loaded.arg(u"out"_s)).toInt(), 0,
+                                  wait);
+
+        Gui::runScript(View()->page(), u"document.getElementById('go').click()"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(View()->title(), u"prak"_s, wait);
+        QCOMPARE(View()->url(), QUrl::fromLocalFile(course_.path() + u"/htm/prak.htm"_s));
+        QCOMPARE(Form1->Tree()->currentItem(), Form1->Entry(BadEntry));
     }
 
 private:

@@ -489,9 +489,9 @@ void tst_CourseSearch::readsSingleFilePagesAsShown()
 {
     QTemporaryDir root;
     const QString htm = root.filePath(u"htm/"_s);
-    QVERIFY(write(htm + u"3.htm"_s,
-                  WebArchives::WordPage(u"Лекция"_s, u"Закон Ома для участка цепи"_s,
-                                        "windows-1251")));
+    QVERIFY(
+        write(htm + u"3.htm"_s,
+              WebArchives::WordPage(u"Лекция"_s, u"Закон Ома для участка цепи"_s, "windows-1251")));
     QVERIFY(write(htm + u"4.htm"_s,
                   page(u"Работа 4"_s, u"<a href=\"stat.mhtml\">статья</a>"_s).toUtf8()));
     QVERIFY(write(htm + u"stat.mhtml"_s,
@@ -500,9 +500,11 @@ void tst_CourseSearch::readsSingleFilePagesAsShown()
 
     QCOMPARE(relatives(index->Search(u"участка"_s)), QStringList{u"htm/3.htm"_s});
     QCOMPARE(relatives(index->Search(u"проводящего"_s)), QStringList{u"htm/stat.mhtml"_s});
-    for (const QString &noise : {u"iVBORw0KGgoAAAANSUhEUgAAABgAAAAQCAIAAACDRijCAAAAGklEQVR42mM4wcBAFcQwatCoQaMGjRpEGQIAuLMsEJdGgngAAAAASUVORK5CYII"_s,
-                                 u"NextPart"_s, u"quoted"_s, u"printable"_s, u"Content"_s,
-                                 u"3DMsoNormal"_s, u"MimeOLE"_s, u"base64"_s})
+    for (
+        const QString &noise :
+        {u"iVBORw0KGgoAAAANSUhEUgAAABgAAAAQCAIAAACDRijCAAAAGklEQVR42mM4wcBAFcQwatCoQaMGjRpEGQIAuLMsEJdGgngAAAAASUVORK5CYII"_s,
+         u"NextPart"_s, u"quoted"_s, u"printable"_s, u"Content"_s, u"3DMsoNormal"_s, u"MimeOLE"_s,
+         u"base64"_s})
         QVERIFY2(index->Search(noise).hits.isEmpty(), qPrintable(noise));
 }
 

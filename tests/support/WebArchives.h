@@ -68,37 +68,39 @@ inline QByteArray WordPage(const QString &title, const QString &text, const char
                            const QString &link = {})
 {
     const QByteArray charset(encoding);
-    const QString html = QStringLiteral(
-        "<html xmlns:v=\"urn:schemas-microsoft-com:vml\"\n"
-        "xmlns:o=\"urn:schemas-microsoft-com:office:office\"\n"
-        "xmlns:w=\"urn:schemas-microsoft-com:office:word\"\n"
-        "xmlns=\"http://www.w3.org/TR/REC-html40\">\n\n"
-        "<head>\n"
-        "<meta http-equiv=Content-Type content=\"text/html; charset=%1\">\n"
-        "<meta name=ProgId content=Word.Document>\n"
-        "<meta name=Generator content=\"Microsoft Word 11\">\n"
-        "<meta name=Originator content=\"Microsoft Word 11\">\n"
-        "<link rel=File-List href=\"lecture.files/filelist.xml\">\n"
-        "<link rel=Edit-Time-Data href=\"lecture.files/editdata.mso\">\n"
-        "<title>%2</title>\n"
-        "<style>\n<!--\n p.MsoNormal, li.MsoNormal, div.MsoNormal\n"
-        "\t{margin:0cm;\n\tmargin-bottom:.0001pt;\n\tfont-size:12.0pt;\n"
-        "\tfont-family:\"Times New Roman\";}\n-->\n</style>\n"
-        "</head>\n\n"
-        "<body lang=RU style='tab-interval:35.4pt'>\n\n"
-        "<div class=Section1>\n\n"
-        "<p class=MsoNormal>%3</p>\n\n"
-        "<p class=MsoNormal><!--[if gte vml 1]><v:shape id=\"_x0000_i1025\" type=\"#_x0000_t75\""
-        " style='width:18pt;height:12pt'>\n"
-        " <v:imagedata src=\"lecture.files/image001.png\" o:title=\"ris\"/>\n"
-        "</v:shape><![endif]--><![if !vml]><img width=24 height=16\n"
-        "src=\"lecture.files/image002.png\" v:shapes=\"_x0000_i1025\"><![endif]></p>\n\n"
-        "%4</div>\n\n</body>\n\n</html>\n")
-                             .arg(QString::fromLatin1(charset), title, text,
-                                  link.isEmpty() ? QString()
-                                                 : QStringLiteral("<p class=MsoNormal><a "
-                                                                  "href=\"%1\">%1</a></p>\n")
-                                                       .arg(link));
+    const QString html
+        = QStringLiteral(
+              "<html xmlns:v=\"urn:schemas-microsoft-com:vml\"\n"
+              "xmlns:o=\"urn:schemas-microsoft-com:office:office\"\n"
+              "xmlns:w=\"urn:schemas-microsoft-com:office:word\"\n"
+              "xmlns=\"http://www.w3.org/TR/REC-html40\">\n\n"
+              "<head>\n"
+              "<meta http-equiv=Content-Type content=\"text/html; charset=%1\">\n"
+              "<meta name=ProgId content=Word.Document>\n"
+              "<meta name=Generator content=\"Microsoft Word 11\">\n"
+              "<meta name=Originator content=\"Microsoft Word 11\">\n"
+              "<link rel=File-List href=\"lecture.files/filelist.xml\">\n"
+              "<link rel=Edit-Time-Data href=\"lecture.files/editdata.mso\">\n"
+              "<title>%2</title>\n"
+              "<style>\n<!--\n p.MsoNormal, li.MsoNormal, div.MsoNormal\n"
+              "\t{margin:0cm;\n\tmargin-bottom:.0001pt;\n\tfont-size:12.0pt;\n"
+              "\tfont-family:\"Times New Roman\";}\n-->\n</style>\n"
+              "</head>\n\n"
+              "<body lang=RU style='tab-interval:35.4pt'>\n\n"
+              "<div class=Section1>\n\n"
+              "<p class=MsoNormal>%3</p>\n\n"
+              "<p class=MsoNormal><!--[if gte vml 1]><v:shape id=\"_x0000_i1025\" "
+              "type=\"#_x0000_t75\""
+              " style='width:18pt;height:12pt'>\n"
+              " <v:imagedata src=\"lecture.files/image001.png\" o:title=\"ris\"/>\n"
+              "</v:shape><![endif]--><![if !vml]><img width=24 height=16\n"
+              "src=\"lecture.files/image002.png\" v:shapes=\"_x0000_i1025\"><![endif]></p>\n\n"
+              "%4</div>\n\n</body>\n\n</html>\n")
+              .arg(QString::fromLatin1(charset), title, text,
+                   link.isEmpty() ? QString()
+                                  : QStringLiteral("<p class=MsoNormal><a "
+                                                   "href=\"%1\">%1</a></p>\n")
+                                        .arg(link));
     const QByteArray boundary = "----=_NextPart_01D5A6B2.3C4D5E60";
     const QByteArray folder = "file:///C:/0D3F5A21/";
     QByteArray out = "MIME-Version: 1.0\r\n"
@@ -136,15 +138,16 @@ inline QByteArray WordPage(const QString &title, const QString &text, const char
 // Internet Explorer's web archive of a page from a school's site, in cp1251.
 inline QByteArray ExplorerPage(const QString &title, const QString &text)
 {
-    const QString html = QStringLiteral(
-        "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">\n"
-        "<HTML><HEAD><TITLE>%1</TITLE>\n"
-        "<META http-equiv=Content-Type content=\"text/html; charset=windows-1251\">\n"
-        "<META content=\"MSHTML 6.00.2900.5921\" name=GENERATOR></HEAD>\n"
-        "<BODY bgColor=#ffffff>\n<H1>%1</H1>\n<P>%2</P>\n"
-        "<P><IMG height=16 src=\"images/ris1.png\" width=24 border=0></P>\n"
-        "</BODY></HTML>\n")
-                             .arg(title, text);
+    const QString html
+        = QStringLiteral(
+              "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">\n"
+              "<HTML><HEAD><TITLE>%1</TITLE>\n"
+              "<META http-equiv=Content-Type content=\"text/html; charset=windows-1251\">\n"
+              "<META content=\"MSHTML 6.00.2900.5921\" name=GENERATOR></HEAD>\n"
+              "<BODY bgColor=#ffffff>\n<H1>%1</H1>\n<P>%2</P>\n"
+              "<P><IMG height=16 src=\"images/ris1.png\" width=24 border=0></P>\n"
+              "</BODY></HTML>\n")
+              .arg(title, text);
     const QByteArray boundary = "----=_NextPart_000_0000_01CA7D7B.5E2A4A20";
     QByteArray out = "From: <Saved by Windows Internet Explorer 8>\r\n"
                      "Subject: \r\n"
