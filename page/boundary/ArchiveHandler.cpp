@@ -43,16 +43,18 @@ ArchiveHandler::~ArchiveHandler() = default;
 
 std::shared_ptr<const WebArchive> ArchiveHandler::archiveAt(const QString &path)
 {
-    if (const auto known = archives_.constFind(path); known != archives_.cend())
-        return *known;
+    const QFileInfo info(path);
+    if (const auto known = archives_.constFind(path); known != archives_.cend()
+        && known->modified == info.lastModified() && known->size == info.size())
+        return known->archive;
     QFile file(path);
-    if (!QFileInfo(path).isFile() || QFileInfo(path).size() > LargestArchive
-        || !file.open(QIODevice::ReadOnly) || !WebArchive::Looks(file.peek(16 * 1024)))
+    if (!info.isFile() || info.size() > LargestArchive || !file.open(QIODevice::ReadOnly)
+        || !WebArchive::Looks(file.peek(16 * 1024)))
         return {};
     auto archive = std::make_shared<const WebArchive>(WebArchive::Read(file.readAll()));
     if (archive->IsEmpty() || !archive->Main())
         return {};
-    archives_.insert(path, archive);
+    archives_.insert(path, {archive, info.lastModified(), info.size()});
     opened_.removeAll(path);
     opened_.prepend(path);
     return archive;
@@ -81,7 +83,7 @@ void ArchiveHandler::requestStarted(QWebEngineUrlRequestJob *job)
             if (!path.startsWith(folder))
                 continue;
             const WebArchive::Part *part
-                = archives_.value(opened)->FindRelative(path.mid(folder.size()));
+                = archives_.value(opened).archive->FindRelative(path.mid(folder.size()));
             if (part) {
                 reply(job, *part);
                 return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -31,7 +32,16 @@ public:
 private:
     std::shared_ptr<const WebArchive> archiveAt(const QString &path);
 
+    // An archive read, with the file as it was then: a file the teacher saved
+    // anew is read anew.
+    struct Read
+    {
+        std::shared_ptr<const WebArchive> archive;
+        QDateTime modified;
+        qint64 size = 0;
+    };
+
     const RequestPolicy *policy_;
-    QHash<QString, std::shared_ptr<const WebArchive>> archives_; // by the file's path
-    QStringList opened_;                                         // last opened first
+    QHash<QString, Read> archives_; // by the file's path
+    QStringList opened_;            // last opened first
 };

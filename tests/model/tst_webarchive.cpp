@@ -173,6 +173,12 @@ private slots:
         QTest::newRow("windows-1251") << page("windows-1251") << true << u"windows-1251"_s;
         QTest::newRow("x-cp1251") << page("x-cp1251") << true << u"windows-1251"_s;
         QTest::newRow("koi8-r") << page("koi8-r") << true << u"KOI8-R"_s;
+        QTest::newRow("koi, which ICU lacks") << page("koi") << true << u"KOI8-R"_s;
+        QTest::newRow("x-mac-ukrainian") << page("x-mac-ukrainian") << true << u"x-mac-cyrillic"_s;
+        QTest::newRow("latin1 is windows-1252") << page("latin1") << true << u"windows-1252"_s;
+        QTest::newRow("us-ascii is windows-1252") << page("us-ascii") << true << u"windows-1252"_s;
+        QTest::newRow("utf-16 in a page of bytes is UTF-8") << page("utf-16") << true << u"UTF-8"_s;
+        QTest::newRow("utf-32, which browsers refuse") << page("utf-32") << false << QString();
         QTest::newRow("broken quoted-printable") << page("3Dwindows-125=") << false << QString();
         QTest::newRow("utf-7, which browsers refuse") << page("utf-7") << false << QString();
         QTest::newRow("made up") << page("kirillica") << false << QString();
