@@ -194,6 +194,7 @@ private:
     void addFlash(PageReport &page, const Ref &ref, const QString &file);
     void checkVml(PageReport &page, const QString &text);
     void readArchive(PageReport &page, const QByteArray &bytes, QByteArray *html, QString *charset);
+    void checkArchiveFrame(PageReport &page, const WebArchive::Part &frame);
     void nameExport(PageReport &page, const HtmlTag &meta, const QList<HtmlTag> &tags);
     void addMetafile(PageReport &page, const Ref &ref, const QString &file);
     void add(PageReport &page, Severity severity, const QString &kind, const QString &text,
@@ -212,6 +213,7 @@ private:
     QList<ScriptSource> scripts_;
     QSet<QString> styleSheets_;         // read for this page already
     std::optional<WebArchive> archive_; // the page being read, when it is a single-file page
+    QSet<QString> archiveFrames_;       // its frames read already, by their location
     QString where_;                     // the style sheet whose address is being looked at
 };
 
@@ -382,6 +384,7 @@ bool Checker::openCourseFile(QFile &file, const QString &relative) const
 void Checker::checkPage(PageReport &page)
 {
     archive_.reset();
+    archiveFrames_.clear();
     struct stat status
     {
     };
@@ -658,6 +661,8 @@ void Checker::checkRef(PageReport &page, const Ref &givenRef)
             if (part->mediaType.contains("wmf") || part->mediaType.contains("emf")
                 || FileKinds::Of(QUrl(part->location).path()) == FileKinds::Kind::Metafile)
                 addMetafile(page, ref, page.found);
+            else if (part->mediaType == "text/html" && ref.kind == RefKind::Frame)
+                checkArchiveFrame(page, *part);
             return;
         }
     }
@@ -916,6 +921,39 @@ void Checker::readArchive(PageReport &page, const QByteArray &bytes, QByteArray 
     *html = main->body;
     *charset = QString::fromLatin1(main->charset);
     archive_ = std::move(archive);
+}
+
+// A frame saved inside a single-file page (Internet Explorer kept a
+// frameset's pages so) is one of its parts: its pictures and frames are
+// looked for inside, then beside the archive's file, as the viewer serves
+// them; their addresses are taken from the frame's own folder.
+void Checker::checkArchiveFrame(PageReport &page, const WebArchive::Part &frame)
+{
+    if (archiveFrames_.contains(frame.location) || !archive_ || !archive_->Main())
+        return;
+    archiveFrames_.insert(frame.location);
+    const QUrl main(archive_->Main()->location);
+    const QUrl at(frame.location);
+    const QString mainFolder = parentOf(main.path());
+    QString folder;
+    if (at.scheme() == main.scheme() && at.host() == main.host()
+        && at.path().startsWith(mainFolder + u'/'))
+        folder = parentOf(at.path().mid(mainFolder.size() + 1));
+    static const QRegularExpression schemeRe(u"^[A-Za-z][A-Za-z0-9+.-]*:"_s);
+    const PageText text = DecodePage(frame.body, QString::fromLatin1(frame.charset));
+    for (const HtmlTag &tag : ScanHtml(text.text)) {
+        if (tag.closing)
+            continue;
+        for (const AddressRule &rule : AddressRules) {
+            if (tag.name != rule.tag || !tag.Has(rule.attribute) || rule.kind == RefKind::Link)
+                continue;
+            QString address = tag.Value(rule.attribute).trimmed();
+            if (!folder.isEmpty() && !address.startsWith(u'/') && !address.startsWith(u'#')
+                && !schemeRe.match(address).hasMatch())
+                address = folder + u'/' + address;
+            checkRef(page, {rule.kind, address, 0});
+        }
+    }
 }
 
 // A slide show or a workbook saved as a web page is told as such on its main

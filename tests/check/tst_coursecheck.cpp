@@ -771,6 +771,10 @@ private slots:
                                             u"nowhere.htm"_s)}}
             << u"htm/3.htm"_s << QStringList{u"web-archive"_s, u"link-missing"_s} << QStringList()
             << QStringList() << 1;
+        QTest::newRow("Explorer's archive of a frameset: frames and pictures inside")
+            << Files{{u"htm/3.htm"_s, WebArchives::ExplorerFrameset()}} << u"htm/3.htm"_s
+            << QStringList{u"web-archive"_s, u"picture-missing"_s} << QStringList{u"link-missing"_s}
+            << QStringList() << 1;
         QTest::newRow("PowerPoint 2003 slide show, cp1251")
             << slideShow(u"3"_s, "windows-1251", 11, u"Электростатика"_s) << u"htm/3.htm"_s
             << QStringList{u"office-export"_s, u"encoding-declared"_s}

@@ -124,6 +124,24 @@ private slots:
         QCOMPARE(filesUnder(course_.path()), filesBefore);
     }
 
+    // Internet Explorer kept a frameset's pages in its archive: each frame
+    // shows its part, with its pictures from inside.
+    void archiveOfAFrameset_showsItsFrames()
+    {
+        QVERIFY(course_.writePage(MainWindow::BadPage, WebArchives::ExplorerFrameset()));
+        QVERIFY(MainWindow::ClickEntryAndWait(MainWindow::GoodEntry));
+        QVERIFY(MainWindow::ClickEntryAndWait(BadEntry));
+        const int wait = MainWindow::ClickShowsPageMs * 2;
+        QTRY_COMPARE_WITH_TIMEOUT(View()->title(), u"Курс"_s, wait);
+        const QString frames
+            = u"(function () { try { return Array.from(window.frames).map(function (f) {"
+              u" return f.document.body.innerText.trim() + ':' + Array.from(f.document.images)"
+              u".map(function (i) { return i.complete ? i.naturalWidth : -1; }).join(); })"
+              u".join('|'); } catch (e) { return String(e); } })()"_s;
+        QTRY_COMPARE_WITH_TIMEOUT(Gui::runScript(View()->page(), frames).toString(),
+                                  u"Оглавление:24|Текст урока:24,0"_s, wait);
+    }
+
     // What the archive's page names outside the archive is the course's file,
     // judged as any other: a picture beside it shows, a file outside the
     // course folder does not, and a link leads on to the course's page.

@@ -173,4 +173,48 @@ inline QByteArray ExplorerPage(const QString &title, const QString &text)
     return out;
 }
 
+// Internet Explorer's web archive of a frameset: the frames' pages are parts
+// too, each with its address on the site; the text frame's second picture
+// was not saved (the site had lost it).
+inline QByteArray ExplorerFrameset()
+{
+    const QByteArray boundary = "----=_NextPart_000_0007_01CA7D7B.5E2A4A20";
+    const QByteArray site = "http://school.example/kurs/";
+    auto html = [&](const char *location, const QString &text) {
+        return "--" + boundary
+            + "\r\nContent-Type: text/html;\r\n\tcharset=\"windows-1251\"\r\n"
+              "Content-Transfer-Encoding: quoted-printable\r\nContent-Location: "
+            + site + location + "\r\n\r\n" + QuotedPrintable(Encoded(text, "windows-1251"))
+            + "\r\n";
+    };
+    QByteArray out = "From: <Saved by Windows Internet Explorer 8>\r\n"
+                     "Subject: \r\n"
+                     "Date: Tue, 15 Dec 2009 12:00:00 +0300\r\n"
+                     "MIME-Version: 1.0\r\n"
+                     "Content-Type: multipart/related;\r\n"
+                     "\ttype=\"text/html\";\r\n"
+                     "\tboundary=\""
+        + boundary
+        + "\"\r\n"
+          "X-MimeOLE: Produced By Microsoft MimeOLE V6.00.2900.5579\r\n\r\n"
+          "This is a multi-part message in MIME format.\r\n\r\n";
+    out += html("index.htm",
+                QStringLiteral("<HTML><HEAD><TITLE>Курс</TITLE></HEAD>\n"
+                               "<FRAMESET cols=\"25%,*\"><FRAME name=menu src=\"menu.htm\">"
+                               "<FRAME name=text src=\"part/text.htm\"></FRAMESET></HTML>\n"));
+    out += html("menu.htm",
+                QStringLiteral("<HTML><BODY><IMG src=\"img/logo.png\">"
+                               "<P>Оглавление</P></BODY></HTML>\n"));
+    out += html("part/text.htm",
+                QStringLiteral("<HTML><BODY><P>Текст урока</P><IMG src=\"ris1.png\">"
+                               "<IMG src=\"ris2.png\"></BODY></HTML>\n"));
+    for (const char *name : {"img/logo.png", "part/ris1.png"})
+        out += "--" + boundary
+            + "\r\nContent-Type: image/png\r\nContent-Transfer-Encoding: base64\r\n"
+              "Content-Location: "
+            + site + name + "\r\n\r\n" + Base64Lines(Picture()) + "\r\n";
+    out += "--" + boundary + "--\r\n";
+    return out;
+}
+
 } // namespace WebArchives
