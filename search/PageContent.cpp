@@ -208,9 +208,23 @@ PageContent ReadPageContent(const QByteArray &bytes)
     // A single-file web page is read as its page, never as its MIME text.
     if (WebArchive::Looks(bytes)) {
         const WebArchive archive = WebArchive::Read(bytes);
-        if (const WebArchive::Part *main = archive.Main())
-            return readHtml(DecodePage(main->body, QString::fromLatin1(main->charset)));
-        return {};
+        const WebArchive::Part *main = archive.Main();
+        if (!main)
+            return {};
+        PageContent page = readHtml(DecodePage(main->body, QString::fromLatin1(main->charset)));
+        // The pages of its frames were saved inside it too, and are read
+        // where the student reads them: in it.
+        for (const WebArchive::Part &part : archive.Parts()) {
+            if (&part == main || part.mediaType != "text/html")
+                continue;
+            const PageContent frame
+                = readHtml(DecodePage(part.body, QString::fromLatin1(part.charset)));
+            page.text = (page.text + u' ' + frame.text).trimmed();
+            if (!frame.headings.isEmpty())
+                page.headings += (page.headings.isEmpty() ? QString() : u"\n"_s) + frame.headings;
+            page.pictures += frame.pictures;
+        }
+        return page;
     }
     return readHtml(DecodePage(bytes));
 }

@@ -8,6 +8,10 @@
 // references lead where they led from the file, with the archive's parts
 // served from memory (ArchiveHandler). One of the addresses the boundary lets
 // a page reach, as it leads to nothing outside the course folder.
+// The engine opens a file address of an .mht by itself, but not as Internet
+// Explorer did: no script of the page's or the program's runs there, Word's
+// pictures (saved at made-up file:///C:/ addresses) stay empty, and a
+// section's .htm that holds an archive shows its MIME text.
 namespace ArchiveScheme {
 
 // Registers the scheme with the engine: before the application object.

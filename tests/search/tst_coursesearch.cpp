@@ -496,9 +496,12 @@ void tst_CourseSearch::readsSingleFilePagesAsShown()
                   page(u"Работа 4"_s, u"<a href=\"stat.mhtml\">статья</a>"_s).toUtf8()));
     QVERIFY(write(htm + u"stat.mhtml"_s,
                   WebArchives::ExplorerPage(u"Электростатика"_s, u"Заряд проводящего шара"_s)));
+    QVERIFY(write(htm + u"2.htm"_s, WebArchives::ExplorerFrameset()));
     const std::unique_ptr<CourseIndex> index = CourseIndex::Build(root.path());
 
     QCOMPARE(relatives(index->Search(u"участка"_s)), QStringList{u"htm/3.htm"_s});
+    // A frameset's frames, saved inside its archive.
+    QCOMPARE(relatives(index->Search(u"урока"_s)), QStringList{u"htm/2.htm"_s});
     QCOMPARE(relatives(index->Search(u"проводящего"_s)), QStringList{u"htm/stat.mhtml"_s});
     for (
         const QString &noise :
