@@ -903,8 +903,8 @@ void Checker::readArchive(PageReport &page, const QByteArray &bytes, QByteArray 
     const WebArchive::Part *main = archive.Main();
     if (!main || !main->mediaType.contains("html")) {
         add(page, Severity::Problem, u"web-archive-empty"_s,
-            u"файл — веб-страница в одном файле, но страницы в нём нет: раздел покажется "
-            u"пустым"_s,
+            u"файл — веб-страница в одном файле, но страницы в нём нет: она покажется "
+            u"пустой"_s,
             0, {}, page.found);
         *html = QByteArray();
         return;
@@ -977,11 +977,17 @@ void Checker::nameExport(PageReport &page, const HtmlTag &meta, const QList<Html
             && tag.Value(u"rel").compare(u"Main-File"_s, Qt::CaseInsensitive) == 0)
             mainFile = tag.Value(u"href").trimmed();
     }
-    const QString name = page.found.section(u'/', -1);
-    const QString folder = parentOf(page.found).section(u'/', -1);
-    const bool main = mainFile.isEmpty() ? !folder.endsWith(u"_files"_s, Qt::CaseInsensitive)
-            && !folder.endsWith(u".files"_s, Qt::CaseInsensitive)
-                                         : mainFile.compare(name, Qt::CaseInsensitive) == 0;
+    // Without a Main-File, the main page is the one outside the export's folder.
+    bool main = false;
+    if (mainFile.isEmpty()) {
+        const QString folder = parentOf(page.found).section(u'/', -1);
+        main = !folder.endsWith(u"_files"_s, Qt::CaseInsensitive)
+            && !folder.endsWith(u".files"_s, Qt::CaseInsensitive);
+    } else {
+        main = QUrl::fromPercentEncoding(mainFile.toUtf8())
+                   .compare(page.found.section(u'/', -1), Qt::CaseInsensitive)
+            == 0;
+    }
     if (main)
         add(page, Severity::Info, u"office-export"_s, what, meta.line, progId, page.found);
 }
