@@ -580,7 +580,7 @@ void Checker::checkPage(PageReport &page)
     // show's main page goes into its folder so, past its browser test.
     // The address is the page's, wherever the script was written; a line in
     // a script file is no line of the page.
-    for (const ScriptWay &way : ScriptWays(scripts_))
+    for (const ScriptWay &way : PageWays(scripts_))
         checkRef(page,
                  {way.onEvent ? RefKind::Link : RefKind::Refresh, way.address,
                   way.file.isEmpty() ? way.line : 0});

@@ -1,5 +1,7 @@
 #include "ScriptScan.h"
 
+#include "ScriptWays.h"
+
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -222,22 +224,13 @@ bool HasStandardPath(const QList<ScriptSource> &sources)
     return false;
 }
 
-QList<ScriptWay> ScriptWays(const QList<ScriptSource> &sources)
+QList<ScriptWay> PageWays(const QList<ScriptSource> &sources)
 {
-    static const QRegularExpression way(
-        uR"re(\blocation\s*(?:\.\s*href\s*)?=(?!=)\s*(["'])(.*?)\1|\blocation\s*\.\s*(?:replace|assign)\s*\(\s*(["'])(.*?)\3|\bnavigate\s*\(\s*(["'])(.*?)\5)re"_s);
     QList<ScriptWay> ways;
     for (const ScriptSource &source : sources) {
-        const QString code = blank(source.text).code;
-        for (const QRegularExpressionMatch &match : way.globalMatch(code)) {
-            const QString address = match.captured(2) + match.captured(4) + match.captured(6);
-            if (address.isEmpty())
-                continue;
-            ways.append(
-                {address,
-                 source.firstLine + int(QStringView(code).left(match.capturedStart()).count(u'\n')),
-                 source.file, source.kind == ScriptSource::Kind::Handler});
-        }
+        for (const ScriptWays::Way &way : ScriptWays::In(source.text))
+            ways.append({way.address, source.firstLine + way.line - 1, source.file,
+                         source.kind == ScriptSource::Kind::Handler});
     }
     return ways;
 }

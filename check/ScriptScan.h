@@ -37,11 +37,8 @@ QList<ScriptHit> ScanScripts(const QList<ScriptSource> &sources);
 // old browser's branch is only one of two.
 bool HasStandardPath(const QList<ScriptSource> &sources);
 
-// Where a script sends a page or a frame by an address written in it:
-// location = "…", location.href = "…", location.replace("…"),
-// location.assign("…"), navigate("…"), as a slide show's browser test sends
-// its main page into its folder. The address is the string written first;
-// what is added to it (document.location.hash) is left off.
+// Where a script sends a page or a frame by an address written in it
+// (model/ScriptWays), with the place it was written.
 struct ScriptWay
 {
     QString address;
@@ -50,4 +47,4 @@ struct ScriptWay
     bool onEvent = false; // from an event attribute: taken on the user's click
 };
 
-QList<ScriptWay> ScriptWays(const QList<ScriptSource> &sources);
+QList<ScriptWay> PageWays(const QList<ScriptSource> &sources);

@@ -2,6 +2,7 @@
 
 #include "HtmlScanner.h"
 #include "PageText.h"
+#include "ScriptWays.h"
 #include "SymbolFonts.h"
 #include "WebArchive.h"
 
@@ -161,6 +162,20 @@ PageContent readHtml(const PageText &decoded)
             (inHeading ? heading : text) += u'\n';
         if (tag.closing)
             continue;
+        // A script's way on leads where a link does; one that runs as the
+        // page loads shows another page in its place, as a refresh does.
+        for (const auto &[attribute, value] : tag.attributes) {
+            if (attribute.startsWith(u"on"_s)) {
+                for (const ScriptWays::Way &way : ScriptWays::In(value))
+                    page.links.append(way.address);
+            }
+        }
+        if (name == "script"_L1) {
+            for (const ScriptWays::Way &way : ScriptWays::In(tag.content)) {
+                page.links.append(way.address);
+                ++page.frames;
+            }
+        }
         if (name == "title"_L1) {
             if (page.title.isEmpty())
                 page.title = collapsed(DecodeEntities(tag.content));

@@ -74,6 +74,7 @@ private slots:
     void limitsTheHitsButCountsThemAll();
     void countsWhatItCannotRead();
     void readsSingleFilePagesAsShown();
+    void followsAPagesScriptIntoItsFolder();
 
     void waitsForTheIndexThenAnswers();
     void buildsAnewAfterTheCourseChanged();
@@ -509,6 +510,27 @@ void tst_CourseSearch::readsSingleFilePagesAsShown()
          u"NextPart"_s, u"quoted"_s, u"printable"_s, u"Content"_s, u"3DMsoNormal"_s, u"MimeOLE"_s,
          u"base64"_s})
         QVERIFY2(index->Search(noise).hits.isEmpty(), qPrintable(noise));
+}
+
+// A slide show's main page sends the student into its folder by its script;
+// the slides there are what the student reads, and what the search finds.
+void tst_CourseSearch::followsAPagesScriptIntoItsFolder()
+{
+    QTemporaryDir root;
+    const QString htm = root.filePath(u"htm/"_s);
+    QVERIFY(write(htm + u"1.htm"_s,
+                  page(u"Слайды"_s,
+                       u"<script>\nif ( !isMac && ver >= 4 && msie >= 0 ) {\n"
+                       u"\twindow.location.replace( '1_files/frame.htm'+document.location.hash "
+                       u");\n}\n</script>"_s)
+                      .toUtf8()));
+    QVERIFY(write(htm + u"1_files/frame.htm"_s,
+                  page(u"Слайды"_s, u"<frameset><frame src=slide0001.htm></frameset>"_s).toUtf8()));
+    QVERIFY(write(htm + u"1_files/slide0001.htm"_s,
+                  page(u"Слайды"_s, u"<p>Электроёмкость конденсатора</p>"_s).toUtf8()));
+    const std::unique_ptr<CourseIndex> index = CourseIndex::Build(root.path());
+    QCOMPARE(relatives(index->Search(u"конденсатора"_s)),
+             QStringList{u"htm/1_files/slide0001.htm"_s});
 }
 
 void tst_CourseSearch::waitsForTheIndexThenAnswers()
