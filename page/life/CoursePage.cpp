@@ -115,8 +115,10 @@ CoursePage::~CoursePage()
 // A page of the course asked for in a window of its own is shown here, where
 // Back returns to the page that asked; any other address is judged as a link
 // followed in this page.
-void CoursePage::showInstead(const QUrl &url, bool clicked)
+void CoursePage::showInstead(const QUrl &asked, bool clicked)
 {
+    // A single-file page names the course's files under its own scheme.
+    const QUrl url = ArchiveScheme::Holds(asked) ? ArchiveScheme::FileUrl(asked) : asked;
     if (retired_ || url.isEmpty() || url.scheme() == "about"_L1)
         return;
     if (!url.isLocalFile() || !boundary_->MayRead(url)) {

@@ -188,6 +188,37 @@ private slots:
         QCOMPARE(Form1->Tree()->currentItem(), Form1->Entry(BadEntry));
     }
 
+    // A link the archive's page opens in a window of its own shows the
+    // course's page in the page area, on the user's click, as any page's.
+    void archive_linkToANewWindow_showsHere()
+    {
+        QVERIFY(course_.writePage(u"prak.htm"_s,
+                                  "<html><head><meta charset=\"utf-8\"><title>prak</title>"
+                                  "</head><body><p>Практикум</p></body></html>"));
+        const QString html = u"<html><head><meta http-equiv=Content-Type content=\"text/html; "
+                             u"charset=windows-1251\"><title>Окно</title></head><body>"
+                             u"<p><a id=win href=\"prak.htm\" target=\"_blank\">Практикум в "
+                             u"новом окне</a></p></body></html>"_s;
+        const QByteArray archive = "MIME-Version: 1.0\r\nContent-Type: multipart/related; "
+                                   "boundary=\"----=_NextPart_01D5A6B2.3C4D5E60\"\r\n\r\n"
+                                   "------=_NextPart_01D5A6B2.3C4D5E60\r\n"
+                                   "Content-Location: file:///C:/0D3F5A21/win.htm\r\n"
+                                   "Content-Transfer-Encoding: quoted-printable\r\n"
+                                   "Content-Type: text/html; charset=\"windows-1251\"\r\n\r\n"
+            + WebArchives::QuotedPrintable(WebArchives::Encoded(html, "windows-1251"))
+            + "\r\n------=_NextPart_01D5A6B2.3C4D5E60--\r\n";
+        QVERIFY(course_.writePage(MainWindow::BadPage, archive));
+        QVERIFY(MainWindow::ClickEntryAndWait(MainWindow::GoodEntry));
+        QVERIFY(MainWindow::ClickEntryAndWait(BadEntry));
+        const int wait = MainWindow::ClickShowsPageMs * 2;
+        QTRY_COMPARE_WITH_TIMEOUT(View()->title(), u"Окно"_s, wait);
+        std::optional<QPoint> at;
+        QTRY_VERIFY_WITH_TIMEOUT((at = Gui::elementPoint(View(), u"#win"_s)).has_value(), wait);
+        QTest::mouseClick(Gui::pageWidget(View()), Qt::LeftButton, {}, *at);
+        QTRY_COMPARE_WITH_TIMEOUT(View()->title(), u"prak"_s, wait);
+        QCOMPARE(Form1->Tree()->currentItem(), Form1->Entry(BadEntry));
+    }
+
 private:
     CourseFolder course_{u"A"_s};
     std::unique_ptr<CurrentDirectory> cwd_;
