@@ -1138,6 +1138,23 @@ private slots:
             << u"  ✗ страница раз за разом открывает окна сообщений, загрузки или новые "
                u"окна: программа её остановит"_s
             << 1;
+        const QString hangingPage
+            = u"<html><head><meta http-equiv=Content-Type content=\"text/html; "
+              u"charset=windows-1251\"><title>Лекция</title></head><body><p>Текст</p>"
+              u"<script>var hang = function () { for (;;) {} }; setTimeout(hang, 100);</script>"
+              u"</body></html>"_s;
+        QTest::newRow("single-file page's script without end, loaded as the viewer shows it")
+            << Files{{u"htm/3.htm"_s,
+                      "MIME-Version: 1.0\r\nContent-Type: multipart/related; "
+                      "boundary=\"----=_NextPart_01D5A6B2.3C4D5E60\"\r\n\r\n"
+                      "------=_NextPart_01D5A6B2.3C4D5E60\r\n"
+                      "Content-Location: file:///C:/0D3F5A21/3.htm\r\n"
+                      "Content-Transfer-Encoding: quoted-printable\r\n"
+                      "Content-Type: text/html; charset=\"windows-1251\"\r\n\r\n"
+                          + WebArchives::QuotedPrintable(
+                              WebArchives::Encoded(hangingPage, "windows-1251"))
+                          + "\r\n------=_NextPart_01D5A6B2.3C4D5E60--\r\n"}}
+            << QStringList() << stopped << 1;
         QTest::newRow("message box at load is held back, the page answers")
             << Files{{u"htm/3.htm"_s,
                       page(u"<script>alert('Начинаем'); document.title = 'x';</script>"_s)}}
