@@ -75,6 +75,13 @@ void ArchiveHandler::requestStarted(QWebEngineUrlRequestJob *job)
             reply(job, *archive->Main());
             return;
         }
+        // One cut off before its page has nothing to show; sent back to its
+        // file, it would come here again and again.
+        QFile head(path);
+        if (head.open(QIODevice::ReadOnly) && WebArchive::Looks(head.read(16 * 1024))) {
+            reply(job, {{}, {}, "text/html", {}, {}});
+            return;
+        }
     } else {
         // A part is named from the folder the archive's file is in, as its
         // page's references were from the folder it was saved in.

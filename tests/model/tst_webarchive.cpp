@@ -137,6 +137,31 @@ private slots:
         QCOMPARE(archive.Main()->body, decoded);
     }
 
+    // A file cut short (a copy broken off, a floppy) shows what it has.
+    void damagedArchive_readsWhatIsThere_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("page");
+        const QByteArray whole = WebArchives::WordPage(u"Лекция"_s, u"Закон Ома"_s, "windows-1251");
+        QTest::newRow("cut inside the first picture")
+            << whole.left(whole.indexOf("image/png") + 40) << true;
+        QTest::newRow("cut inside the page") << whole.left(whole.indexOf("Section1")) << true;
+        QTest::newRow("no closing delimiter") << whole.left(whole.lastIndexOf("--\r\n")) << true;
+        QTest::newRow("cut after the headers")
+            << whole.left(whole.indexOf("This document")) << false;
+        QTest::newRow("delimiters only")
+            << QByteArray("MIME-Version: 1.0\r\nContent-Type: multipart/related; "
+                          "boundary=b\r\n\r\n--b\r\n--b\r\n--b--")
+            << true;
+    }
+    void damagedArchive_readsWhatIsThere()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, page);
+        const WebArchive archive = WebArchive::Read(bytes);
+        QCOMPARE(archive.Main() != nullptr, page);
+    }
+
     void startParameterAndContentIds()
     {
         const QByteArray bytes = "MIME-Version: 1.0\r\nContent-Type: multipart/related; "

@@ -219,6 +219,21 @@ private slots:
         QCOMPARE(Form1->Tree()->currentItem(), Form1->Entry(BadEntry));
     }
 
+    // A single-file page cut off before its page shows an empty page, and
+    // the next section comes as always.
+    void archiveCutShort_showsNothingAndLetsGo()
+    {
+        const QByteArray whole = WebArchives::WordPage(u"Лекция"_s, u"Закон Ома"_s, "windows-1251");
+        QVERIFY(course_.writePage(MainWindow::BadPage, whole.left(whole.indexOf("This document"))));
+        QVERIFY(MainWindow::ClickEntryAndWait(MainWindow::GoodEntry));
+        QVERIFY(MainWindow::ClickEntryAndWait(BadEntry));
+        QTRY_VERIFY_WITH_TIMEOUT(View()->url().scheme() == u"talverin-archive"_s,
+                                 MainWindow::ClickShowsPageMs);
+        QCOMPARE(Gui::plainText(View()->page()).trimmed(), QString());
+        QVERIFY(MainWindow::ClickEntryAndWait(MainWindow::GoodEntry));
+        QCOMPARE(View()->title(), CourseFolder::title(u"A"_s, u"2"_s));
+    }
+
 private:
     CourseFolder course_{u"A"_s};
     std::unique_ptr<CurrentDirectory> cwd_;
