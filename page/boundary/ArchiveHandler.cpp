@@ -2,14 +2,15 @@
 #include "ArchiveHandler.h"
 
 #include "ArchiveScheme.h"
+#include "RealPlace.h"
 #include "RequestPolicy.h"
 #include "WebArchive.h"
 
 #include <QBuffer>
-#include <QFile>
-#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QWebEngineUrlRequestJob>
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -41,20 +42,25 @@ ArchiveHandler::ArchiveHandler(const RequestPolicy *policy, QObject *parent)
 
 ArchiveHandler::~ArchiveHandler() = default;
 
-std::shared_ptr<const WebArchive> ArchiveHandler::archiveAt(const QString &path)
+std::shared_ptr<const WebArchive> ArchiveHandler::archiveAt(const QByteArray &path)
 {
-    const QFileInfo info(path);
-    if (const auto known = archives_.constFind(path); known != archives_.cend()
-        && known->modified == info.lastModified() && known->size == info.size())
-        return known->archive;
-    QFile file(path);
-    if (!info.isFile() || info.size() > LargestArchive || !file.open(QIODevice::ReadOnly)
-        || !WebArchive::Looks(file.peek(16 * 1024)))
+    struct stat status
+    {
+    };
+    if (::stat(path.constData(), &status) != 0 || !S_ISREG(status.st_mode)
+        || status.st_size > LargestArchive)
         return {};
-    auto archive = std::make_shared<const WebArchive>(WebArchive::Read(file.readAll()));
+    const qint64 modifiedNs = qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+    if (const auto known = archives_.constFind(path); known != archives_.cend()
+        && known->modifiedNs == modifiedNs && known->size == status.st_size)
+        return known->archive;
+    if (!WebArchive::Looks(ArchiveScheme::ReadFile(path, 16 * 1024)))
+        return {};
+    auto archive = std::make_shared<const WebArchive>(
+        WebArchive::Read(ArchiveScheme::ReadFile(path, LargestArchive)));
     if (archive->IsEmpty() || !archive->Main())
         return {};
-    archives_.insert(path, {archive, info.lastModified(), info.size()});
+    archives_.insert(path, {archive, modifiedNs, qint64(status.st_size)});
     opened_.removeAll(path);
     opened_.prepend(path);
     return archive;
@@ -69,28 +75,32 @@ void ArchiveHandler::requestStarted(QWebEngineUrlRequestJob *job)
         job->fail(QWebEngineUrlRequestJob::RequestDenied);
         return;
     }
-    const QString path = file.toLocalFile();
-    if (QFileInfo(path).isFile()) {
+    // The bytes of the name: a course unzipped from Windows keeps names
+    // that are not UTF-8.
+    const QByteArray path = RealPlace::LocalPath(file);
+    struct stat status
+    {
+    };
+    if (::stat(path.constData(), &status) == 0) {
         if (const std::shared_ptr<const WebArchive> archive = archiveAt(path)) {
             reply(job, *archive->Main());
             return;
         }
         // One cut off before its page has nothing to show; sent back to its
         // file, it would come here again and again.
-        QFile head(path);
-        if (head.open(QIODevice::ReadOnly) && WebArchive::Looks(head.read(16 * 1024))) {
+        if (WebArchive::Looks(ArchiveScheme::ReadFile(path, 16 * 1024))) {
             reply(job, {{}, {}, "text/html", {}, {}});
             return;
         }
     } else {
         // A part is named from the folder the archive's file is in, as its
         // page's references were from the folder it was saved in.
-        for (const QString &opened : std::as_const(opened_)) {
-            const QString folder = QFileInfo(opened).path() + u'/';
+        for (const QByteArray &opened : std::as_const(opened_)) {
+            const QByteArray folder = opened.left(opened.lastIndexOf('/') + 1);
             if (!path.startsWith(folder))
                 continue;
-            const WebArchive::Part *part
-                = archives_.value(opened).archive->FindRelative(path.mid(folder.size()));
+            const WebArchive::Part *part = archives_.value(opened).archive->FindRelative(
+                QString::fromUtf8(path.mid(folder.size())));
             if (part) {
                 reply(job, *part);
                 return;

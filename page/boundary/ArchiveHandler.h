@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QDateTime>
+#include <QByteArray>
 #include <QHash>
-#include <QString>
-#include <QStringList>
+#include <QList>
 #include <QWebEngineUrlSchemeHandler>
 
 #include <memory>
@@ -30,18 +29,18 @@ public:
     void requestStarted(QWebEngineUrlRequestJob *job) override;
 
 private:
-    std::shared_ptr<const WebArchive> archiveAt(const QString &path);
+    std::shared_ptr<const WebArchive> archiveAt(const QByteArray &path);
 
     // An archive read, with the file as it was then: a file the teacher saved
     // anew is read anew.
     struct Read
     {
         std::shared_ptr<const WebArchive> archive;
-        QDateTime modified;
+        qint64 modifiedNs = 0;
         qint64 size = 0;
     };
 
     const RequestPolicy *policy_;
-    QHash<QString, Read> archives_; // by the file's path
-    QStringList opened_;            // last opened first
+    QHash<QByteArray, Read> archives_; // by the bytes of the file's path
+    QList<QByteArray> opened_;         // last opened first
 };

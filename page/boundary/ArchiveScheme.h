@@ -26,4 +26,9 @@ QUrl FileUrl(const QUrl &url);
 // The scheme's address for a file's address, with its query and fragment.
 QUrl ArchiveUrl(const QUrl &fileUrl);
 
+// The first limit bytes of the regular file at path (the bytes of its name,
+// which need not be UTF-8, as zipped Windows courses leave them); empty for
+// anything else, a pipe or a device never blocking.
+QByteArray ReadFile(const QByteArray &path, qint64 limit);
+
 } // namespace ArchiveScheme

@@ -27,11 +27,9 @@ bool isPage(QWebEngineUrlRequestInfo::ResourceType type)
 }
 
 // A single-file web page, by its first bytes, whatever it is named.
-bool isArchiveFile(const QString &path)
+bool isArchiveFile(const QUrl &url)
 {
-    QFile file(path);
-    return QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly)
-        && WebArchive::Looks(file.read(16 * 1024));
+    return WebArchive::Looks(ArchiveScheme::ReadFile(RealPlace::LocalPath(url), 16 * 1024));
 }
 
 // A host in a file address is a network share.
@@ -153,8 +151,7 @@ void RequestPolicy::interceptRequest(QWebEngineUrlRequestInfo &info)
         // A file there under the very name asked for is read as it is; a
         // single-file web page, whatever its name, is shown from its parts.
         if (!drive && MayRead(url) && RealPlace::Exists(RealPlace::LocalPath(url))) {
-            if (isPage(info.resourceType()) && isArchiveFile(url.toLocalFile())
-                && ArchiveScheme::IsRegistered())
+            if (isPage(info.resourceType()) && isArchiveFile(url) && ArchiveScheme::IsRegistered())
                 info.redirect(ArchiveScheme::ArchiveUrl(url));
             return;
         }

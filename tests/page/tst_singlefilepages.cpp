@@ -17,6 +17,9 @@
 
 #include <memory>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -232,6 +235,38 @@ private slots:
         QCOMPARE(Gui::plainText(View()->page()).trimmed(), QString());
         QVERIFY(MainWindow::ClickEntryAndWait(MainWindow::GoodEntry));
         QCOMPARE(View()->title(), CourseFolder::title(u"A"_s, u"2"_s));
+    }
+
+    // A course unzipped from Windows keeps its names in cp1251: a single-file
+    // page named so is found by its link and shown from its parts.
+    void archiveNamedInCp1251_shows()
+    {
+        const QByteArray name = QByteArray("\xcb\xe5\xea\xf6\xe8\xff.mht"); // «Лекция»
+        const QByteArray path = QFile::encodeName(course_.path()) + "/htm/" + name;
+        const QByteArray archive
+            = WebArchives::WordPage(u"Лекция 2"_s, u"Правила Кирхгофа"_s, "windows-1251");
+        const int out = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        QVERIFY(out >= 0);
+        const bool written = ::write(out, archive.constData(), archive.size()) == archive.size();
+        ::close(out);
+        QVERIFY(written);
+        QVERIFY(course_.writePage(
+            MainWindow::BadPage,
+            u"<html><head><meta charset=\"utf-8\"><title>lead</title></head>"
+            u"<body><a id=\"go\" href=\"Лекция.mht\">Лекция</a></body></html>"_s.toUtf8()));
+        QVERIFY(MainWindow::ClickEntryAndWait(MainWindow::GoodEntry));
+        QVERIFY(MainWindow::ClickEntryAndWait(BadEntry));
+        Gui::runScript(View()->page(), u"document.getElementById('go').click()"_s);
+        const int wait = MainWindow::ClickShowsPageMs * 2;
+        QTRY_COMPARE_WITH_TIMEOUT(View()->title(), u"Лекция 2"_s, wait);
+        QTRY_VERIFY_WITH_TIMEOUT(Gui::plainText(View()->page()).contains(u"Правила Кирхгофа"_s),
+                                 wait);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            Gui::runScript(View()->page(),
+                           u"Array.from(document.images).filter(function (i) {"
+                           u" return i.complete && i.naturalWidth === 24; }).length"_s)
+                .toInt(),
+            1, wait);
     }
 
 private:
