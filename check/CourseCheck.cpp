@@ -11,6 +11,7 @@
 #include "ScriptScan.h"
 #include "Sections.h"
 #include "SymbolFonts.h"
+#include "WebArchive.h"
 #include "WindowsNames.h"
 
 #include <QDir>
@@ -23,6 +24,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -191,6 +193,9 @@ private:
     // Content the view cannot show, named alike wherever a page refers to it.
     void addFlash(PageReport &page, const Ref &ref, const QString &file);
     void checkVml(PageReport &page, const QString &text);
+    void readArchive(PageReport &page, const QByteArray &bytes, QByteArray *html, QString *charset);
+    void checkArchiveFrame(PageReport &page, const WebArchive::Part &frame);
+    void nameExport(PageReport &page, const HtmlTag &meta, const QList<HtmlTag> &tags);
     void addMetafile(PageReport &page, const Ref &ref, const QString &file);
     void add(PageReport &page, Severity severity, const QString &kind, const QString &text,
              int line = 0, const QString &target = {}, const QString &file = {})
@@ -206,8 +211,10 @@ private:
     // The page being read: its encoding and scripts.
     QString encoding_;
     QList<ScriptSource> scripts_;
-    QSet<QString> styleSheets_; // read for this page already
-    QString where_;             // the style sheet whose address is being looked at
+    QSet<QString> styleSheets_;         // read for this page already
+    std::optional<WebArchive> archive_; // the page being read, when it is a single-file page
+    QSet<QString> archiveFrames_;       // its frames read already, by their location
+    QString where_;                     // the style sheet whose address is being looked at
 };
 
 void Checker::add(PageReport &page, Finding finding)
@@ -376,6 +383,8 @@ bool Checker::openCourseFile(QFile &file, const QString &relative) const
 
 void Checker::checkPage(PageReport &page)
 {
+    archive_.reset();
+    archiveFrames_.clear();
     struct stat status
     {
     };
@@ -399,7 +408,10 @@ void Checker::checkPage(PageReport &page)
         return;
     }
 
-    const PageText text = DecodePage(bytes);
+    QByteArray html = bytes;
+    QString sentCharset;
+    readArchive(page, bytes, &html, &sentCharset);
+    const PageText text = DecodePage(html, sentCharset);
     encoding_ = text.encoding;
     scripts_.clear();
     styleSheets_.clear();
@@ -487,6 +499,7 @@ void Checker::checkPage(PageReport &page)
             && tag.Has(u"src")) {
             checkRef(page, {RefKind::Picture, tag.Value(u"src"), tag.line});
         } else if (name == "meta"_L1) {
+            nameExport(page, tag, tags);
             if (tag.Value(u"http-equiv").compare(u"refresh"_s, Qt::CaseInsensitive) == 0) {
                 static const QRegularExpression url(uR"(url\s*=\s*['"]?([^'"]*))"_s,
                                                     QRegularExpression::CaseInsensitiveOption);
@@ -563,6 +576,14 @@ void Checker::checkPage(PageReport &page)
             u"(α, ≤, →, ✔), как их видел автор"_s.arg(symbolFonts.names.join(u", "_s)),
             symbolFonts.line, symbolFonts.names.first());
     page.hasScripts = !scripts_.isEmpty();
+    // A page's script that sends it on leads where a link would: a slide
+    // show's main page goes into its folder so, past its browser test.
+    // The address is the page's, wherever the script was written; a line in
+    // a script file is no line of the page.
+    for (const ScriptWay &way : PageWays(scripts_))
+        checkRef(page,
+                 {way.onEvent ? RefKind::Link : RefKind::Refresh, way.address,
+                  way.file.isEmpty() ? way.line : 0});
     // Scripts: once per kind and page, at its first place.
     const QList<ScriptHit> hits = ScanScripts(scripts_);
     const bool standardPath = HasStandardPath(scripts_);
@@ -633,6 +654,18 @@ void Checker::checkRef(PageReport &page, const Ref &givenRef)
     const QString &value = ref.value;
     if (value.isEmpty() || value.startsWith(u'#'))
         return;
+    // A single-file page's own references find its parts first, as they did
+    // where it was saved.
+    if (archive_ && ref.where.isEmpty()) {
+        if (const WebArchive::Part *part = archive_->Find(value)) {
+            if (part->mediaType.contains("wmf") || part->mediaType.contains("emf")
+                || FileKinds::Of(QUrl(part->location).path()) == FileKinds::Kind::Metafile)
+                addMetafile(page, ref, page.found);
+            else if (part->mediaType == "text/html" && ref.kind == RefKind::Frame)
+                checkArchiveFrame(page, *part);
+            return;
+        }
+    }
     const bool navigation
         = ref.kind == RefKind::Link || ref.kind == RefKind::Frame || ref.kind == RefKind::Refresh;
 
@@ -855,6 +888,108 @@ void Checker::resolved(PageReport &page, const Ref &ref, const CourseNames::Foun
         readStyleSheet(page, found.relative);
         break;
     }
+}
+
+// Word's and Internet Explorer's single-file pages are read as the viewer
+// shows them: the page inside, in the charset its part was sent with, its
+// pictures from inside; never the MIME text around them.
+void Checker::readArchive(PageReport &page, const QByteArray &bytes, QByteArray *html,
+                          QString *charset)
+{
+    archive_.reset();
+    if (!WebArchive::Looks(bytes))
+        return;
+    WebArchive archive = WebArchive::Read(bytes);
+    const WebArchive::Part *main = archive.Main();
+    if (!main || !main->mediaType.contains("html")) {
+        add(page, Severity::Problem, u"web-archive-empty"_s,
+            u"файл — веб-страница в одном файле, но страницы в нём нет: она покажется "
+            u"пустой"_s,
+            0, {}, page.found);
+        *html = QByteArray();
+        return;
+    }
+    int pictures = 0;
+    for (const WebArchive::Part &part : archive.Parts()) {
+        if (part.mediaType.startsWith("image/"))
+            ++pictures;
+    }
+    add(page, Severity::Info, u"web-archive"_s,
+        u"веб-страница в одном файле (веб-архив Word или Internet Explorer), картинок внутри: "
+        u"%1; программа покажет её, как Internet Explorer"_s.arg(pictures),
+        0, {}, page.found);
+    *html = main->body;
+    *charset = QString::fromLatin1(main->charset);
+    archive_ = std::move(archive);
+}
+
+// A frame saved inside a single-file page (Internet Explorer kept a
+// frameset's pages so) is one of its parts: its pictures and frames are
+// looked for inside, then beside the archive's file, as the viewer serves
+// them; their addresses are taken from the frame's own folder.
+void Checker::checkArchiveFrame(PageReport &page, const WebArchive::Part &frame)
+{
+    if (archiveFrames_.contains(frame.location) || !archive_ || !archive_->Main())
+        return;
+    archiveFrames_.insert(frame.location);
+    const QUrl main(archive_->Main()->location);
+    const QUrl at(frame.location);
+    const QString mainFolder = parentOf(main.path());
+    QString folder;
+    if (at.scheme() == main.scheme() && at.host() == main.host()
+        && at.path().startsWith(mainFolder + u'/'))
+        folder = parentOf(at.path().mid(mainFolder.size() + 1));
+    static const QRegularExpression schemeRe(u"^[A-Za-z][A-Za-z0-9+.-]*:"_s);
+    const PageText text = DecodePage(frame.body, QString::fromLatin1(frame.charset));
+    for (const HtmlTag &tag : ScanHtml(text.text)) {
+        if (tag.closing)
+            continue;
+        for (const AddressRule &rule : AddressRules) {
+            if (tag.name != rule.tag || !tag.Has(rule.attribute) || rule.kind == RefKind::Link)
+                continue;
+            QString address = tag.Value(rule.attribute).trimmed();
+            if (!folder.isEmpty() && !address.startsWith(u'/') && !address.startsWith(u'#')
+                && !schemeRe.match(address).hasMatch())
+                address = folder + u'/' + address;
+            checkRef(page, {rule.kind, address, 0});
+        }
+    }
+}
+
+// A slide show or a workbook saved as a web page is told as such on its main
+// page, the one its parts name as their Main-File; its slides and sheets are
+// its parts, not pages of their own.
+void Checker::nameExport(PageReport &page, const HtmlTag &meta, const QList<HtmlTag> &tags)
+{
+    if (meta.Value(u"name").compare(u"ProgId"_s, Qt::CaseInsensitive) != 0)
+        return;
+    const QString progId = meta.Value(u"content").trimmed();
+    QString what;
+    if (progId.startsWith(u"PowerPoint."_s, Qt::CaseInsensitive))
+        what = u"презентация PowerPoint, сохранённая как веб-страница"_s;
+    else if (progId.startsWith(u"Excel."_s, Qt::CaseInsensitive))
+        what = u"книга Excel, сохранённая как веб-страница"_s;
+    else
+        return;
+    QString mainFile;
+    for (const HtmlTag &tag : tags) {
+        if (tag.name == "link"_L1
+            && tag.Value(u"rel").compare(u"Main-File"_s, Qt::CaseInsensitive) == 0)
+            mainFile = tag.Value(u"href").trimmed();
+    }
+    // Without a Main-File, the main page is the one outside the export's folder.
+    bool main = false;
+    if (mainFile.isEmpty()) {
+        const QString folder = parentOf(page.found).section(u'/', -1);
+        main = !folder.endsWith(u"_files"_s, Qt::CaseInsensitive)
+            && !folder.endsWith(u".files"_s, Qt::CaseInsensitive);
+    } else {
+        main = QUrl::fromPercentEncoding(mainFile.toUtf8())
+                   .compare(page.found.section(u'/', -1), Qt::CaseInsensitive)
+            == 0;
+    }
+    if (main)
+        add(page, Severity::Info, u"office-export"_s, what, meta.line, progId, page.found);
 }
 
 // Word's "rely on VML" keeps a drawing only in a comment for Internet

@@ -10,6 +10,7 @@
 #include "support/Gui.h"
 #include "support/MainWindow.h"
 #include "support/StandInOpener.h"
+#include "support/WebArchives.h"
 
 #include <QApplication>
 #include <QDir>
@@ -537,6 +538,37 @@ private slots:
         QTest::newRow("a video in an embed, then its placeholder's link")
             << uR"(<embed src="../Files/lesson.avi" width="320" height="240">)"_s << QString()
             << u"[data-talverin-note] a"_s << u"Files/lesson.avi"_s << QString() << 0;
+    }
+
+    // A single-file page's link to an attached file opens it as any page's
+    // link does: the address its page sees is under the archive's scheme.
+    void singleFilePage_linkToAFile_opensOnTheUsersClick()
+    {
+        const QString html = probePage(uR"(<a id="go" href="../Files/Blank.DOC">Файл</a>)"_s,
+                                       u"report('ready');"_s);
+        const QByteArray archive = "MIME-Version: 1.0\r\nContent-Type: multipart/related; "
+                                   "boundary=\"----=_NextPart_01D5A6B2.3C4D5E60\"\r\n\r\n"
+                                   "------=_NextPart_01D5A6B2.3C4D5E60\r\n"
+                                   "Content-Location: file:///C:/0D3F5A21/4.htm\r\n"
+                                   "Content-Transfer-Encoding: quoted-printable\r\n"
+                                   "Content-Type: text/html; charset=\"utf-8\"\r\n\r\n"
+            + WebArchives::QuotedPrintable(html.toUtf8())
+            + "\r\n------=_NextPart_01D5A6B2.3C4D5E60--\r\n";
+        const QStringList calls{fileUrl(course_.file(u"Files/Blank.DOC"_s))};
+        const QList<Gui::ModalDialog> boxes = Gui::closeModalDialogsDuring(
+            [&] {
+                QVERIFY(course_.writeBytes(u"HTM/4.htm"_s, archive));
+                QVERIFY(MainWindow::ClickEntryAndWait(AnotEntry));
+                QVERIFY(MainWindow::ClickEntryAndWait(ProbeEntry));
+                QTRY_COMPARE_WITH_TIMEOUT(View()->title(), u"result:ready"_s, 15000);
+                QVERIFY(clickElement(u"#go"_s));
+                QTRY_COMPARE_WITH_TIMEOUT(StandInOpener::Calls(), calls, 10000);
+            },
+            0);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.value(0).text));
+        QCOMPARE(StandInOpener::Calls(), calls);
     }
 
     void linksOutOfThePage_openOnTheUsersClick()
