@@ -1,10 +1,10 @@
 // Gives pages written for Internet Explorer alone its ways; IeCompatibility.cpp
 // calls it with the scheme of showModalDialog's requests and the patterns that
-// tell such a page's scripts.
+// tell such a page's scripts (model/ExplorerScripts).
 
 // The page's own scripts may replace XMLHttpRequest and JSON; the ones taken
 // here, before any of them runs, are those used.
-(function (scheme, ownWaysPattern, standardWaysPattern) {
+(function (scheme, patterns) {
 'use strict';
 var Request = XMLHttpRequest, open = Request.prototype.open, send = Request.prototype.send;
 var text = Object.getOwnPropertyDescriptor(Request.prototype, 'responseText').get;
@@ -33,10 +33,93 @@ if (!window.showModalDialog) {
     };
 }
 
-// Written for Internet Explorer alone: its ways and none of the standard ones.
-var ownWays = new RegExp(ownWaysPattern), standardWays = new RegExp(standardWaysPattern);
-function explorerOnly(text) {
-    return ownWays.test(text) && !standardWays.test(text);
+// Written for Internet Explorer alone: its ways or a test for it, and none of
+// the standard ways.
+var ownWays = new RegExp(patterns.own), standardWays = new RegExp(patterns.standard);
+var browserTest = new RegExp(patterns.browserTest), ownLanguage = new RegExp(patterns.ownLanguage, 'i');
+var ownEvents = new RegExp(patterns.ownEvents), otherEvents = new RegExp(patterns.otherEvents);
+function explorerOnly(text, language) {
+    if (language && ownLanguage.test(language) && ownEvents.test(text) && !otherEvents.test(text))
+        return true;
+    return (ownWays.test(text) || browserTest.test(text)) && !standardWays.test(text);
+}
+
+// What IE's scripts read of an element's inline style as numbers: pixel* in
+// pixels, pos* in the unit the style gives.
+var toPixels = {px: 1, pt: 96 / 72, pc: 16, in: 96, cm: 96 / 2.54, mm: 96 / 25.4};
+function defineStyleNumbers() {
+    var proto = CSSStyleDeclaration.prototype;
+    ['Left', 'Top', 'Width', 'Height'].forEach(function (side) {
+        var property = side.toLowerCase();
+        if (!('pixel' + side in proto)) {
+            Object.defineProperty(proto, 'pixel' + side, {configurable: true,
+                get: function () {
+                    var value = /^\s*(-?[\d.]+)\s*([a-z]*)/i.exec(this.getPropertyValue(property));
+                    if (!value) return 0;
+                    return Math.round(parseFloat(value[1]) * (toPixels[(value[2] || 'px').toLowerCase()] || 0));
+                },
+                set: function (value) { this.setProperty(property, Math.round(Number(value) || 0) + 'px'); }});
+        }
+        if (!('pos' + side in proto)) {
+            Object.defineProperty(proto, 'pos' + side, {configurable: true,
+                get: function () { return parseFloat(this.getPropertyValue(property)) || 0; },
+                set: function (value) {
+                    var unit = /[a-z%]+\s*$/i.exec(this.getPropertyValue(property));
+                    this.setProperty(property, (Number(value) || 0) + (unit ? unit[0].trim() : 'px'));
+                }});
+        }
+    });
+}
+
+// IE's collections pick their elements of one tag with tags(); the list they
+// give answers item() as theirs did.
+function tagsOf(list, name) {
+    var tag = String(name).toUpperCase();
+    var found = Array.prototype.filter.call(list, function (element) {
+        return element.tagName && element.tagName.toUpperCase() === tag;
+    });
+    found.item = function (index) { return found[index] || null; };
+    return found;
+}
+
+// The navigator a page written for IE alone tested for: IE 6's names. The
+// platform stays this computer's, so what a script of Windows would do with
+// the system (animations, ActiveX) is not tried, and the requests the engine
+// sends keep the engine's own name.
+function explorerNavigator() {
+    var names = {appName: 'Microsoft Internet Explorer',
+        appVersion: '4.0 (compatible; MSIE 6.0; Windows NT 5.1)',
+        userAgent: 'Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1)'};
+    Object.keys(names).forEach(function (key) {
+        try {
+            Object.defineProperty(navigator, key, {get: function () { return names[key]; }, configurable: true});
+        } catch (e) {}
+    });
+}
+
+// <script for=... event=...>: IE ran its text as the handler of that event of
+// that element, where a top-level return leaves the handler.
+function eventScript(script) {
+    var target = script.getAttribute('for').trim();
+    var name = script.getAttribute('event').replace(/\(.*$/, '').trim().replace(/^on/i, '').toLowerCase();
+    script.setAttribute('type', 'text/x-explorer-event');
+    var handler;
+    try {
+        handler = new Function(script.text);
+    } catch (e) {
+        setTimeout(function () { throw e; }, 0);
+        return;
+    }
+    function attach() {
+        var lower = target.toLowerCase();
+        var element = lower === 'window' ? window : lower === 'document' ? document : document.getElementById(target);
+        if (!element) return;
+        element.addEventListener(name, function (event) {
+            if (handler.call(element, event) === false) event.preventDefault();
+        }, false);
+    }
+    if (target.toLowerCase() === 'window' || document.readyState !== 'loading') attach();
+    else document.addEventListener('DOMContentLoaded', attach, {once: true});
 }
 
 var explorerMode = false;
@@ -75,6 +158,12 @@ function enterExplorerMode() {
             Object.defineProperty(proto, 'detachEvent', {value: detachEvent, configurable: true, writable: true});
         }
     });
+    explorerNavigator();
+    defineStyleNumbers();
+    if (!('tags' in HTMLCollection.prototype)) {
+        Object.defineProperty(HTMLCollection.prototype, 'tags', {configurable: true, writable: true,
+            value: function (name) { return tagsOf(this, name); }});
+    }
     if (!('currentStyle' in Element.prototype)) {
         Object.defineProperty(Element.prototype, 'currentStyle', {
             get: function () { return getComputedStyle(this); }, configurable: true});
@@ -110,13 +199,18 @@ function enterExplorerMode() {
     });
 }
 
-function look(text) {
-    if (!explorerMode && text && explorerOnly(text)) enterExplorerMode();
+function look(text, language) {
+    if (!explorerMode && text && explorerOnly(text, language)) enterExplorerMode();
 }
 function lookAtScript(script) {
-    if (explorerMode) return;
+    if (explorerMode) {
+        if (script.hasAttribute('for') && script.hasAttribute('event') && !script.hasAttribute('src'))
+            eventScript(script);
+        return;
+    }
+    var language = script.getAttribute('language') || '';
     var source = script.getAttribute('src');
-    if (!source) { look(script.text); return; }
+    if (!source) { look(script.text, language); return; }
     // A script file of the course is read here before the engine runs it,
     // through the same boundary as every other read of the page.
     var address;
@@ -127,25 +221,29 @@ function lookAtScript(script) {
         request.open('GET', address.href, false);
         request.overrideMimeType('text/plain; charset=' + (script.charset || document.characterSet));
         request.send();
-        look(request.responseText);
+        look(request.responseText, language);
     } catch (e) {}
 }
 
 // The parser hands each script to the observer before it runs it: a
-// microtask checkpoint comes first.
+// microtask checkpoint comes first. Once the page is IE's, its handlers
+// written as scripts for an event are still to come.
 var observer = new MutationObserver(function (records) {
-    for (var i = 0; i < records.length && !explorerMode; ++i) {
+    for (var i = 0; i < records.length; ++i) {
         var nodes = records[i].addedNodes;
-        for (var j = 0; j < nodes.length && !explorerMode; ++j) {
+        for (var j = 0; j < nodes.length; ++j) {
             var node = nodes[j];
             if (node.nodeName === 'SCRIPT') lookAtScript(node);
             else if (node.nodeType === 1 && node.firstElementChild)
                 node.querySelectorAll('script').forEach(lookAtScript);
         }
     }
-    if (explorerMode) observer.disconnect();
+    if (explorerMode && document.readyState !== 'loading') observer.disconnect();
 });
 observer.observe(document, {childList: true, subtree: true});
+document.addEventListener('DOMContentLoaded', function () {
+    if (explorerMode) observer.disconnect();
+}, {once: true});
 
 // Handlers in attributes run on the user's events, after the page is read.
 document.addEventListener('DOMContentLoaded', function () {
