@@ -502,7 +502,7 @@ void Checker::checkPage(PageReport &page)
         bool player = false;
         bool playerFile = false;
         int line = 0;
-        QString classId;
+        QString classId = {};
     };
     QList<OpenObject> objects;
     VmlDrawings vml;
@@ -619,7 +619,8 @@ void Checker::checkPage(PageReport &page)
             }
             if (!classId.isEmpty() || flash) {
                 // -2: a finding already made for an earlier one stands for it.
-                objects.append(OpenObject{page.findings.size() > before ? before : -2});
+                objects.append(
+                    OpenObject{page.findings.size() > before ? before : -2, false, false, 0, {}});
             } else {
                 objects.append(OpenObject{});
                 if (tag.Has(u"data"))

@@ -62,7 +62,8 @@ QStringList PlayerClassIds()
 
 QStringList PlayedSuffixes()
 {
-    return {u"webm"_s, u"ogv"_s, u"ogg"_s, u"oga"_s, u"opus"_s, u"mp3"_s, u"wav"_s, u"flac"_s};
+    return {u"webm"_s, u"ogv"_s,  u"ogg"_s, u"oga"_s, u"opus"_s, u"mp3"_s,
+            u"wav"_s,  u"flac"_s, u"mp4"_s, u"m4v"_s, u"3gp"_s};
 }
 
 } // namespace EmbeddedKinds

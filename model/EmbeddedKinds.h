@@ -37,8 +37,10 @@ const Row *Find(QStringView kind);
 QString FlashClassId();
 QStringList PlayerClassIds();
 
-// The suffixes of video and sound files the engine plays on the page (Debian's
-// engine has no proprietary codecs: no MP4, AAC or Windows Media).
+// The suffixes of video and sound files the engine takes to play on the page,
+// by their media type as its canPlayType answers (MP4 and 3GP by their
+// container: Debian's engine has no H.264 or AAC to play what most of them
+// hold; no Windows Media, AVI or MIDI at all).
 QStringList PlayedSuffixes();
 
 } // namespace EmbeddedKinds

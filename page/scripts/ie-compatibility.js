@@ -97,6 +97,52 @@ function explorerNavigator() {
     });
 }
 
+// Two ways IE laid out pages that the standard does not: an inline element
+// given a width or height was a box of that size on its line (a span
+// holding a centred block, a tab of a slide's text), and an absolutely placed
+// element whose top the page does not give stayed on the line it stood in
+// (the standard puts a block one below that line). The slide bar of slide
+// shows saved as web pages has both, and one line high would lose its next
+// button. An inline-block is placed on the line, and one placed absolutely
+// is a block all the same.
+function setInStyleSheets(element, property) {
+    for (var i = 0; i < document.styleSheets.length; ++i) {
+        var rules;
+        try { rules = document.styleSheets[i].cssRules; } catch (e) { continue; }
+        for (var j = 0; j < rules.length; ++j) {
+            var rule = rules[j];
+            try {
+                if (rule.style && rule.style.getPropertyValue(property) && element.matches(rule.selectorText))
+                    return true;
+            } catch (e) {}
+        }
+    }
+    return false;
+}
+function onTheLine(element, style) {
+    if (element.style.top || element.style.bottom) return false;
+    var before = element.previousSibling;
+    while (before && before.nodeType === Node.TEXT_NODE && !before.data.trim()) before = before.previousSibling;
+    if (!before || (before.nodeType === Node.ELEMENT_NODE && getComputedStyle(before).display === 'block'))
+        return false;
+    return style.position === 'absolute' && !setInStyleSheets(element, 'top')
+        && !setInStyleSheets(element, 'bottom');
+}
+function layOutAsExplorer() {
+    if (!document.body) return;
+    var boxes = [];
+    document.body.querySelectorAll('[style]').forEach(function (element) {
+        var style = getComputedStyle(element);
+        if (style.display === 'inline' && (element.style.width || element.style.height)
+            && !/^(img|input|select|textarea|button|object|embed|iframe)$/i.test(element.tagName))
+            boxes.push(element);
+    });
+    document.body.querySelectorAll('*').forEach(function (element) {
+        if (element.style && onTheLine(element, getComputedStyle(element))) boxes.push(element);
+    });
+    boxes.forEach(function (element) { element.style.display = 'inline-block'; });
+}
+
 // <script for=... event=...>: IE ran its text as the handler of that event of
 // that element, where a top-level return leaves the handler.
 function eventScript(script) {
@@ -160,6 +206,10 @@ function enterExplorerMode() {
     });
     explorerNavigator();
     defineStyleNumbers();
+    if (document.readyState === 'loading')
+        document.addEventListener('DOMContentLoaded', layOutAsExplorer, {once: true});
+    else
+        layOutAsExplorer();
     if (!('tags' in HTMLCollection.prototype)) {
         Object.defineProperty(HTMLCollection.prototype, 'tags', {configurable: true, writable: true,
             value: function (name) { return tagsOf(this, name); }});

@@ -151,6 +151,7 @@ private slots:
     void playedFormats_areTheEnginesOwn()
     {
         using FileKinds::Kind;
+        QStringList differ;
         for (Kind kind : {Kind::Video, Kind::Sound}) {
             for (const QString &suffix : FileKinds::Suffixes(kind)) {
                 const bool plays
@@ -160,10 +161,11 @@ private slots:
                               FileKinds::MediaType(suffix)),
                           QWebEngineScript::ApplicationWorld)
                           .toBool();
-                QVERIFY2(plays == EmbeddedKinds::PlayedSuffixes().contains(suffix),
-                         qPrintable(suffix));
+                if (plays != EmbeddedKinds::PlayedSuffixes().contains(suffix))
+                    differ.append(suffix + (plays ? u" plays"_s : u" does not play"_s));
             }
         }
+        QVERIFY2(differ.isEmpty(), qPrintable(differ.join(u", "_s)));
     }
 
     void viewerAndCheckAgree_data()

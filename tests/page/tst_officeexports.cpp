@@ -50,7 +50,8 @@ QString runScript(const QString &script)
 }
 
 // The slide shown, the slide bar's words and the notes pane, as the student
-// sees them: "<slide's visibility>|<its title>|<the bar's text>|<notes>".
+// sees them: "<slide's visibility>|<its title>|<the bar's text>|<notes>",
+// the notes only while their pane is open.
 QString slideShow()
 {
     return runScript(uR"((function () {
@@ -62,6 +63,8 @@ QString slideShow()
         if (!slide || !bar || !notes) return 'no slide show';
         var shown = slide.getElementById('SlideObj'), title = slide.querySelector('.T');
         var text = bar.getElementById('nav_text'), said = notes.getElementById('NotesObj');
+        var pane = document.querySelector('frame[name="PPTNts"]').getBoundingClientRect();
+        if (pane.height < 1) said = null;
         return [shown ? getComputedStyle(shown).visibility : 'none',
                 title ? title.innerText.trim() : '', text ? text.innerText.trim() : '',
                 said && getComputedStyle(said).display !== 'none' ? said.innerText.trim() : '']
@@ -151,14 +154,14 @@ private slots:
         if (way == "outline"_L1) {
             QVERIFY(click(u"frame[name=PPTOtl] >> #PPTL3"_s));
         } else if (way == "next"_L1) {
-            QVERIFY(click(u"frame[name=PPTNav] >> #nb_next"_s));
+            QVERIFY(click(u"frame[name=PPTNav] >> #nb_nextBorder"_s));
         } else {
             QVERIFY(click(u"frame[name=PPTSld] >> #SlideObj"_s));
             QTest::keyClick(Gui::pageWidget(View()), Qt::Key_Space);
         }
         QTRY_COMPARE_WITH_TIMEOUT(slideShow(), slide, 15000);
         // And back by the bar's other button.
-        QVERIFY(click(u"frame[name=PPTNav] >> #nb_prev"_s));
+        QVERIFY(click(u"frame[name=PPTNav] >> #nb_prevBorder"_s));
         QTRY_COMPARE_WITH_TIMEOUT(slideShow().section(u'|', 2, 2),
                                   way == "outline"_L1 ? u"Слайд 2 из 3"_s : u"Слайд 1 из 3"_s,
                                   15000);
@@ -195,7 +198,7 @@ private slots:
                 ? f.contentDocument.body.innerText.replace(/\s+/g, ' ').trim() : '';
         })())"_s;
         QTRY_COMPARE_WITH_TIMEOUT(runScript(sheet), u"学生 分数 王明 92 李华 85"_s, 15000);
-        QVERIFY(click(u"frame[name=frTabs] >> a[href='sheet002.htm']"_s));
+        QVERIFY(click(u"frame[name=frTabs] >> td:nth-child(2) a"_s));
         QTRY_COMPARE_WITH_TIMEOUT(runScript(sheet), u"平均分 88.5 最高分 92"_s, 15000);
         QCOMPARE(Form1->Tree()->currentItem(), Form1->Entry(WorkbookEntry));
     }
