@@ -842,20 +842,19 @@ private slots:
         // IE ran the text of a script for an event as that event's handler,
         // where a return leaves it.
         QTest::newRow("scripts for an event")
-                << QString()
-                << uR"(<button id="answer">Ответ</button><script>var menu = document.all;</script>
-                   <script for="answer" event="onclick()"
-            > if (!document.all) return;
-        report([ 'click', window.event.srcElement.id, window.event.type ].join());</script>
+            << QString()
+            << uR"html(<button id="answer">Ответ</button><script>var menu = document.all;</script>
+                   <script for="answer" event="onclick()">if (!document.all) return;
+                   report(['click', window.event.srcElement.id, window.event.type].join());</script>
                    <script for="window" event="onload">if (!document.all) return;
-        document.getElementById('answer').click();</script>)"_s
+                   document.getElementById('answer').click();</script>)html"_s
             << QString() << u"click,answer,click"_s;
         // IE's own name for its JavaScript: its scripts use attachEvent
         // whatever else they use.
         QTest::newRow("attachEvent in a JScript script")
             << QString() << uR"(<button id="answer">Ответ</button><script language="JScript">
                    var button = document.getElementById('answer');
-                   button.attachEvent('onclick', function () { report('jscript'); });
+                   button.attachEvent('onclick', function () { document.title = 'result:jscript'; });
                    button.click();</script>)"_s
             << QString() << u"jscript"_s;
         // Such a page is told it runs in IE, on this computer's platform.
