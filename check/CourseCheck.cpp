@@ -668,13 +668,17 @@ void Checker::checkPage(PageReport &page)
               return ExplorerScripts::WrittenForExplorerAlone(source.text);
           });
     if (explorerAlone != scripts_.cend()) {
+        static const QRegularExpression browserTest(ExplorerScripts::BrowserTestPattern());
         Finding finding{Severity::Notice,
                         u"ie-script"_s,
                         explorerAlone->firstLine,
                         {},
                         {},
-                        u"сценарий написан только для Internet Explorer (attachEvent, "
-                        u"document.all): программа выполнит его так, как Internet Explorer"_s};
+                        u"сценарий написан только для Internet Explorer (%1): программа "
+                        u"выполнит его так, как Internet Explorer"_s.arg(
+                            explorerAlone->text.contains(browserTest)
+                                ? u"проверяет, что браузер — Internet Explorer"_s
+                                : u"attachEvent, document.all"_s)};
         finding.where = explorerAlone->file;
         add(page, std::move(finding));
     }

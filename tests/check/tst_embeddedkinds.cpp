@@ -258,6 +258,37 @@ private slots:
         }
     }
 
+    // A slide's shapes are VML elements whose text the slide also gives in
+    // HTML, naming them in v:shape: neither the viewer nor the check has
+    // anything to say of them.
+    void shapesThePageGivesInHtml_areLeftToIt()
+    {
+        QTemporaryDir course;
+        const QString htm = course.path() + u"/htm/"_s;
+        QVERIFY(write(htm + u"4.htm"_s, uR"(<html><head><meta charset="utf-8"></head><body>
+<div id=SlideObj class=sld><p:slide coordsize="720,540"><v:shape id="_x0000_s1026"
+ type="#_x0000_m1026" style='position:absolute;left:54pt;top:48pt;width:612pt;height:90pt'>
+ <v:fill o:detectmouseclick="f"/><p:placeholder type="title"/></v:shape>
+ <div v:shape="_x0000_s1026" class=T>Сортировка</div><![if !vml]><img border=0
+ v:shapes="_x0000_s1032" src="image002.png"><![endif]><v:group id="_x0000_s1030"><v:shape
+ id="_x0000_s1032"><v:imagedata src="image001.wmz"/></v:shape></v:group></p:slide></div>
+</body></html>)"_s.toUtf8()));
+        QVERIFY(write(htm + u"image002.png"_s, Png));
+        const CourseReport report = CheckCourse(course.path());
+        for (const PageReport &page : report.pages) {
+            for (const Finding &finding : page.findings)
+                QVERIFY2(!finding.kind.startsWith(u"vml"_s), qPrintable(finding.text));
+        }
+        QSignalSpy loaded(browser_, &TWebBrowser::LoadFinished);
+        browser_->Navigate(htm + u"4.htm"_s);
+        QVERIFY(loaded.wait(30000 * Gui::Patience()));
+        QCOMPARE(Gui::runScript(browser_->View()->page(),
+                                u"document.querySelectorAll('[data-talverin-note]').length"_s,
+                                QWebEngineScript::ApplicationWorld)
+                     .toInt(),
+                 0);
+    }
+
     void initTestCase()
     {
         browser_ = new TWebBrowser;

@@ -2,6 +2,7 @@
 // saved as web pages, opened from the tree as a student opens them, with the
 // files those programs wrote (tests/page/data/).
 #include "Application.h"
+#include "CourseCheck.h"
 #include "Look.h"
 #include "Unit1.h"
 #include "support/CourseFolder.h"
@@ -17,6 +18,7 @@
 #include <QWebEngineScript>
 #include <QWebEngineView>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -201,6 +203,29 @@ private slots:
         QVERIFY(click(u"frame[name=frTabs] >> td:nth-child(2) a"_s));
         QTRY_COMPARE_WITH_TIMEOUT(runScript(sheet), u"平均分 88.5 最高分 92"_s, 15000);
         QCOMPARE(Form1->Tree()->currentItem(), Form1->Entry(WorkbookEntry));
+    }
+
+    // The check reads the same files: nothing in them will fail to show, and
+    // the slide show's main page is named as a script for IE that the
+    // viewer runs as IE did.
+    void check_findsNothingThatWillNotShow()
+    {
+        const CourseReport report = CheckCourse(course_.path());
+        QStringList problems;
+        for (const PageReport &page : report.pages) {
+            for (const Finding &finding : page.findings) {
+                if (finding.severity >= Finding::Severity::Problem)
+                    problems.append(page.path + u": "_s + finding.text);
+            }
+        }
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"\n"_s)));
+        const auto show
+            = std::find_if(report.pages.begin(), report.pages.end(),
+                           [](const PageReport &p) { return p.path == "htm/4.htm"_L1; });
+        QVERIFY(show != report.pages.end());
+        QVERIFY(std::any_of(show->findings.begin(), show->findings.end(), [](const Finding &f) {
+            return f.kind == "ie-script"_L1 && f.text.contains(u"проверяет, что браузер"_s);
+        }));
     }
 
     // Only a page written for IE alone is told it runs in IE.
