@@ -590,8 +590,14 @@ void Checker::checkPage(PageReport &page)
             } else if (tag.Has(u"src")) {
                 checkRef(page, {RefKind::Script, tag.Value(u"src"), tag.line});
             } else if (tag.Value(u"type").isEmpty() || language.contains(u"java"_s)
-                       || language.contains(u"ecma"_s) || language.contains(u"module"_s)) {
-                scripts_.append({ScriptSource::Kind::Block, tag.content, tag.contentLine, {}});
+                       || language.contains(u"jscript"_s) || language.contains(u"ecma"_s)
+                       || language.contains(u"module"_s)) {
+                scripts_.append(
+                    {ScriptSource::Kind::Block,
+                     tag.content,
+                     tag.contentLine,
+                     {},
+                     tag.Has(u"language") ? tag.Value(u"language") : tag.Value(u"type")});
             }
         } else if (name == "object"_L1) {
             const QString classId = tag.Value(u"classid");
@@ -665,7 +671,7 @@ void Checker::checkPage(PageReport &page)
     const bool standardPath = HasStandardPath(scripts_);
     const auto explorerAlone
         = std::find_if(scripts_.cbegin(), scripts_.cend(), [](const ScriptSource &source) {
-              return ExplorerScripts::WrittenForExplorerAlone(source.text);
+              return ExplorerScripts::WrittenForExplorerAlone(source.text, source.language);
           });
     if (explorerAlone != scripts_.cend()) {
         static const QRegularExpression browserTest(ExplorerScripts::BrowserTestPattern());

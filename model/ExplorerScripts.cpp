@@ -24,7 +24,7 @@ QString BrowserTestPattern()
 
 QString OwnLanguagePattern()
 {
-    return uR"(^\s*jscript\s*$)"_s;
+    return uR"(^\s*(?:text/)?jscript\s*$)"_s;
 }
 
 QString OwnEventsPattern()

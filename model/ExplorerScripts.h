@@ -16,7 +16,8 @@ QString StandardWaysPattern();
 // slide show saved as a web page sends every other browser to a page that
 // says it was made for Internet Explorer.
 QString BrowserTestPattern();
-// The language IE gave its JavaScript in <script language=...>; its scripts
+// The language IE gave its JavaScript in <script language=...> (or as the
+// type text/jscript); its scripts
 // use attachEvent whatever else they use, as no other browser ran them.
 QString OwnLanguagePattern();
 // IE's way to hand an element a handler, and the standard one: a script in

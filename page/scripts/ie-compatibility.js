@@ -258,7 +258,8 @@ function lookAtScript(script) {
             eventScript(script);
         return;
     }
-    var language = script.getAttribute('language') || '';
+    var language = script.hasAttribute('language') ? script.getAttribute('language')
+        : script.getAttribute('type') || '';
     var source = script.getAttribute('src');
     if (!source) { look(script.text, language); return; }
     // A script file of the course is read here before the engine runs it,

@@ -117,6 +117,12 @@ const std::multimap<QString, Case> &cases()
          {u"<button id=\"b\">Ответ</button><script language=\"JScript\">\n"
           u"b.attachEvent('onclick', function () { b.innerText = 'Верно'; });\n</script>"_s,
           {}}},
+        {u"ie-script"_s,
+         {u"<button id=\"b\">Ответ</button><script type=\"text/jscript\">\n"
+          u"var button = document.getElementById('b');\n"
+          u"button.attachEvent('onclick', function () { button.innerText = 'Верно'; });\n"
+          u"</script>"_s,
+          {}}},
         {u"dynsrc"_s,
          {u"<img dynsrc=\"clip.avi\" src=\"poster.png\" loop=\"1\">"_s,
           {{u"clip.avi"_s, "RIFF"}, {u"poster.png"_s, Png}}}},

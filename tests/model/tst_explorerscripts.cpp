@@ -46,6 +46,9 @@ private slots:
             << u"if (b.addEventListener) b.addEventListener('click', f); else "
                u"b.attachEvent('onclick', f);"_s
             << u"jscript"_s << false;
+        QTest::newRow("JScript by its type")
+            << u"document.getElementById('b').attachEvent('onclick', f);"_s << u"text/jscript"_s
+            << true;
         QTest::newRow("JScript.Encode is not JScript")
             << u"document.getElementById('b').attachEvent('onclick', f);"_s << u"JScript.Encode"_s
             << false;
