@@ -14,9 +14,11 @@ class QWebEngineScript;
 // that is true in a test as it was there, tags() on its collections,
 // currentStyle, a style's pixel and pos numbers, IE's name and version in
 // its scripts' navigator (the platform and the requests stay this
-// computer's), and its <script for=... event=...> run as handlers of that
-// event. That is what slide shows saved as web pages by the presentation
-// program of IE's time need to show a slide. A page that tests for the
+// computer's), its <script for=... event=...> run as handlers of that
+// event, and two ways of IE's layout (an inline element with a width is a
+// box on its line; an absolutely placed one with no top stays on its line).
+// That is what slide shows saved as web pages by the presentation program of
+// IE's time need to show a slide and its bar. A page that tests for the
 // standard ways first keeps taking them.
 namespace IeCompatibility {
 
