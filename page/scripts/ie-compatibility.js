@@ -119,26 +119,50 @@ function setInStyleSheets(element, property) {
     }
     return false;
 }
-function onTheLine(element, style) {
+// By their tags, not by asking the engine for the style of each: a page of
+// thousands of elements is laid out once, not once more for this.
+var inlineTags = /^(span|a|font|b|i|u|s|em|strong|small|big|sub|sup|label|nobr|abbr|cite|code|q|tt)$/i;
+function inline(node) {
+    return node.nodeType === Node.TEXT_NODE
+        || (node.nodeType === Node.ELEMENT_NODE && inlineTags.test(node.tagName) && !node.style.display);
+}
+function onTheLine(element) {
     if (element.style.top || element.style.bottom) return false;
     var before = element.previousSibling;
     while (before && before.nodeType === Node.TEXT_NODE && !before.data.trim()) before = before.previousSibling;
-    if (!before || (before.nodeType === Node.ELEMENT_NODE && getComputedStyle(before).display === 'block'))
-        return false;
-    return style.position === 'absolute' && !setInStyleSheets(element, 'top')
-        && !setInStyleSheets(element, 'bottom');
+    if (!before || !inline(before)) return false;
+    return !setInStyleSheets(element, 'top') && !setInStyleSheets(element, 'bottom');
+}
+// What the page's styles place absolutely, inline or by a rule.
+function absolutelyPlaced() {
+    var found = new Set();
+    document.body.querySelectorAll('[style*="absolute" i]').forEach(function (element) {
+        if (element.style.position === 'absolute') found.add(element);
+    });
+    for (var i = 0; i < document.styleSheets.length; ++i) {
+        var rules;
+        try { rules = document.styleSheets[i].cssRules; } catch (e) { continue; }
+        for (var j = 0; j < rules.length; ++j) {
+            if (!rules[j].style || rules[j].style.getPropertyValue('position') !== 'absolute') continue;
+            try {
+                document.body.querySelectorAll(rules[j].selectorText).forEach(function (element) {
+                    if (!element.style.position) found.add(element);
+                });
+            } catch (e) {}
+        }
+    }
+    return found;
 }
 function layOutAsExplorer() {
     if (!document.body) return;
     var boxes = [];
     document.body.querySelectorAll('[style]').forEach(function (element) {
-        var style = getComputedStyle(element);
-        if (style.display === 'inline' && (element.style.width || element.style.height)
-            && !/^(img|input|select|textarea|button|object|embed|iframe)$/i.test(element.tagName))
+        if (inline(element) && (element.style.width || element.style.height)
+            && element.style.position !== 'absolute')
             boxes.push(element);
     });
-    document.body.querySelectorAll('*').forEach(function (element) {
-        if (element.style && onTheLine(element, getComputedStyle(element))) boxes.push(element);
+    absolutelyPlaced().forEach(function (element) {
+        if (onTheLine(element)) boxes.push(element);
     });
     boxes.forEach(function (element) { element.style.display = 'inline-block'; });
 }
