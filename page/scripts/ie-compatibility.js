@@ -278,7 +278,9 @@ function look(text, language) {
 }
 function lookAtScript(script) {
     if (explorerMode) {
-        if (script.hasAttribute('for') && script.hasAttribute('event') && !script.hasAttribute('src'))
+        // VBScript and encoded scripts stay what they are: unread.
+        if (script.hasAttribute('for') && script.hasAttribute('event') && !script.hasAttribute('src')
+            && !/vbs|encode/i.test((script.getAttribute('language') || '') + (script.getAttribute('type') || '')))
             eventScript(script);
         return;
     }
