@@ -972,6 +972,12 @@ private slots:
             << uR"(<p>Схема:</p><v:shape style='width:200pt;height:100pt'><v:imagedata
                    src="../Images/scheme.wmz" o:title=""/></v:shape><p>Текст</p>)"_s
             << u"Рисунок VML «scheme.wmz»"_s << true;
+        // In a page for IE, a VBScript handler for an event is not read as
+        // JavaScript: one note, for VBScript.
+        QTest::newRow("VBScript for an event in a page for IE")
+            << uR"html(<script>var menu = document.all;</script><script language="VBScript"
+                   for="window" event="onload">MsgBox "Привет"</script><p>Текст</p>)html"_s
+            << u"VBScript"_s << false;
         QTest::newRow("VBScript")
             << uR"(<script language="VBScript">MsgBox "Привет"</script><p>Текст</p>)"_s
             << u"VBScript"_s << false;
