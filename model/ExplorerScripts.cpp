@@ -22,6 +22,11 @@ QString BrowserTestPattern()
     return uR"(\bnavigator\s*\.\s*(?:appVersion|userAgent|appName)\b[\s\S]{0,400}?(?:MSIE|Microsoft Internet Explorer))"_s;
 }
 
+QString OtherBrowsersPattern()
+{
+    return uR"(\bdocument\s*\.\s*(?:images|forms|anchors|links|getElementsByTagName)\b)"_s;
+}
+
 QString OwnLanguagePattern()
 {
     return uR"(^\s*(?:text/)?jscript\s*$)"_s;
@@ -48,7 +53,10 @@ bool WrittenForExplorerAlone(const QString &script, const QString &language)
     static const QRegularExpression attach(OwnEventsPattern());
     if (language.contains(ownLanguage) && script.contains(attach) && !script.contains(otherEvents))
         return true;
-    return (script.contains(own) || script.contains(test)) && !script.contains(standard);
+    static const QRegularExpression others(OtherBrowsersPattern());
+    if (script.contains(standard))
+        return false;
+    return script.contains(own) || (script.contains(test) && !script.contains(others));
 }
 
 } // namespace ExplorerScripts

@@ -16,6 +16,10 @@ QString StandardWaysPattern();
 // slide show saved as a web page sends every other browser to a page that
 // says it was made for Internet Explorer.
 QString BrowserTestPattern();
+// What a script that tests the browser does for the others where it has a
+// way for them: the images and forms every browser of the time had. A test
+// for IE beside one is a branch, not a refusal.
+QString OtherBrowsersPattern();
 // The language IE gave its JavaScript in <script language=...> (or as the
 // type text/jscript); its scripts
 // use attachEvent whatever else they use, as no other browser ran them.

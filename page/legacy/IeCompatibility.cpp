@@ -34,6 +34,7 @@ QString patternsJson()
     patterns.insert("own"_L1, ExplorerScripts::OwnWaysPattern());
     patterns.insert("standard"_L1, ExplorerScripts::StandardWaysPattern());
     patterns.insert("browserTest"_L1, ExplorerScripts::BrowserTestPattern());
+    patterns.insert("otherBrowsers"_L1, ExplorerScripts::OtherBrowsersPattern());
     patterns.insert("ownLanguage"_L1, ExplorerScripts::OwnLanguagePattern());
     patterns.insert("ownEvents"_L1, ExplorerScripts::OwnEventsPattern());
     patterns.insert("otherEvents"_L1, ExplorerScripts::OtherEventsPattern());

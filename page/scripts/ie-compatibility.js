@@ -38,10 +38,12 @@ if (!window.showModalDialog) {
 var ownWays = new RegExp(patterns.own), standardWays = new RegExp(patterns.standard);
 var browserTest = new RegExp(patterns.browserTest), ownLanguage = new RegExp(patterns.ownLanguage, 'i');
 var ownEvents = new RegExp(patterns.ownEvents), otherEvents = new RegExp(patterns.otherEvents);
+var otherBrowsers = new RegExp(patterns.otherBrowsers);
 function explorerOnly(text, language) {
     if (language && ownLanguage.test(language) && ownEvents.test(text) && !otherEvents.test(text))
         return true;
-    return (ownWays.test(text) || browserTest.test(text)) && !standardWays.test(text);
+    if (standardWays.test(text)) return false;
+    return ownWays.test(text) || (browserTest.test(text) && !otherBrowsers.test(text));
 }
 
 // What IE's scripts read of an element's inline style as numbers: pixel* in

@@ -35,6 +35,13 @@ private slots:
             << u"if (navigator.userAgent.indexOf('MSIE') > 0) a(); else "
                u"document.getElementById('x').focus();"_s
             << QString() << false;
+        // A roll-over with the images every browser had, and IE's filters
+        // where the test passes: the other branch is kept.
+        QTest::newRow("browser test with a branch for the others")
+            << u"if (navigator.appName == 'Microsoft Internet Explorer') pic.filters.alpha.opacity "
+               u"= "
+               u"50; else document.images['pic'].src = 'on.gif';"_s
+            << QString() << false;
         QTest::newRow("MSIE named without reading the navigator")
             << u"var note = 'Best viewed in MSIE';"_s << QString() << false;
         QTest::newRow("JScript with attachEvent beside getElementById")

@@ -863,6 +863,11 @@ private slots:
             << uR"(if (document.all) report([navigator.appVersion.indexOf('MSIE 6.0') > 0,
                        navigator.userAgent.indexOf('MSIE') > 0, navigator.platform === 'Win32'].join());)"_s
             << u"true,true,false"_s;
+        QTest::newRow("a branch for other browsers stays theirs")
+            << QString() << QString()
+            << uR"(if (navigator.appName == 'Microsoft Internet Explorer') report('ie');
+                   else if (document.images) report('others');)"_s
+            << u"others"_s;
         QTest::newRow("a standards branch stays standard")
             << QString() << QString() << uR"(if (document.all) report('ie');
                    else if (document.getElementById) report('standards:' + typeof document.attachEvent);)"_s
