@@ -2,6 +2,7 @@
 
 #include "CourseIndex.h"
 #include "CourseNames.h"
+#include "EmbeddedKinds.h"
 #include "ExplorerScripts.h"
 #include "FileKinds.h"
 #include "HtmlScanner.h"
@@ -73,6 +74,64 @@ private:
     }
 };
 
+// VML drawings written as elements, outside Word's comments: a drawing whose
+// text or picture the page also gives in HTML (an element naming its id in
+// v:shape or v:shapes, as slide shows saved as web pages do) is shown by that.
+class VmlDrawings
+{
+public:
+    struct Drawing
+    {
+        int line = 0;
+        QString picture;
+        QStringList ids;
+    };
+
+    void Read(const HtmlTag &tag)
+    {
+        for (const QStringView attribute : {u"v:shape", u"v:shapes"}) {
+            for (const QString &id : tag.Value(attribute).split(u',', Qt::SkipEmptyParts))
+                standIns_.insert(id.trimmed());
+        }
+        static const QSet<QString> drawings{
+            u"v:shape"_s,    u"v:rect"_s,  u"v:roundrect"_s, u"v:oval"_s,  u"v:line"_s,
+            u"v:polyline"_s, u"v:curve"_s, u"v:arc"_s,       u"v:image"_s, u"v:group"_s};
+        if (drawings.contains(tag.name)) {
+            if (tag.closing) {
+                depth_ = std::max(0, depth_ - 1);
+                return;
+            }
+            if (depth_ == 0)
+                drawings_.append({tag.line, {}, {}});
+            if (!tag.Value(u"id").isEmpty())
+                drawings_.last().ids.append(tag.Value(u"id"));
+            if (tag.name == "v:image"_L1 && drawings_.last().picture.isEmpty())
+                drawings_.last().picture = tag.Value(u"src");
+            // As the engine reads it: "/>" closes no element of HTML.
+            ++depth_;
+        } else if (tag.name == "v:imagedata"_L1 && depth_ > 0 && !tag.closing
+                   && drawings_.last().picture.isEmpty()) {
+            drawings_.last().picture = tag.Value(u"src");
+        }
+    }
+
+    QList<Drawing> Unshown() const
+    {
+        QList<Drawing> unshown;
+        for (const Drawing &drawing : drawings_) {
+            if (std::none_of(drawing.ids.begin(), drawing.ids.end(),
+                             [&](const QString &id) { return standIns_.contains(id); }))
+                unshown.append(drawing);
+        }
+        return unshown;
+    }
+
+private:
+    QList<Drawing> drawings_;
+    QSet<QString> standIns_;
+    int depth_ = 0;
+};
+
 using Severity = Finding::Severity;
 
 // How many of the largest pages and pictures the summary names.
@@ -117,7 +176,7 @@ struct UnshownRule
 };
 
 constexpr UnshownRule UnshownRules[] = {
-    {u"img", u"dynsrc", true, u"media",
+    {u"img", u"dynsrc", true, u"dynsrc",
      u"видео в картинке «%1» (dynsrc) не воспроизведётся: так умел только Internet Explorer"},
     {u"applet", u"code", false, u"applet", u"апплет Java не покажется"},
     {u"bgsound", u"src", false, u"bgsound",
@@ -193,6 +252,7 @@ private:
     // Content the view cannot show, named alike wherever a page refers to it.
     void addFlash(PageReport &page, const Ref &ref, const QString &file);
     void checkVml(PageReport &page, const QString &text);
+    void addVml(PageReport &page, const QString &src, int line);
     void readArchive(PageReport &page, const QByteArray &bytes, QByteArray *html, QString *charset);
     void checkArchiveFrame(PageReport &page, const WebArchive::Part &frame);
     void nameExport(PageReport &page, const HtmlTag &meta, const QList<HtmlTag> &tags);
@@ -445,19 +505,37 @@ void Checker::checkPage(PageReport &page)
 
     const QList<HtmlTag> tags = ScanHtml(text.text);
     // An ActiveX object stands for all inside it: its parameters and the
-    // <embed> other browsers were given instead show the same thing.
-    QList<qsizetype> objects; // finding index of each open <object>, or -1
+    // <embed> other browsers were given instead show the same thing. A
+    // player's object is the file its parameters name, and an ActiveX object
+    // where it names none.
+    struct OpenObject
+    {
+        qsizetype finding = -1; // of an ActiveX object, -2 when it has none of its own, or -1
+        bool player = false;
+        bool playerFile = false;
+        int line = 0;
+        QString classId = {};
+    };
+    QList<OpenObject> objects;
+    VmlDrawings vml;
     SymbolFontUse symbolFonts;
     for (const HtmlTag &tag : tags) {
         if (!tag.closing)
             symbolFonts.Read(tag);
+        vml.Read(tag);
         const QString &name = tag.name;
         if (tag.closing) {
-            if (name == "object"_L1 && !objects.isEmpty())
-                objects.removeLast();
+            if (name == "object"_L1 && !objects.isEmpty()) {
+                const OpenObject object = objects.takeLast();
+                if (object.player && !object.playerFile)
+                    add(page, Severity::Problem, u"activex"_s,
+                        u"элемент ActiveX (%1) не покажется: так умел только Internet "
+                        u"Explorer"_s.arg(object.classId),
+                        object.line, object.classId);
+            }
             continue;
         }
-        const bool inActiveX = !objects.isEmpty() && objects.last() != -1;
+        const bool inActiveX = !objects.isEmpty() && objects.last().finding != -1;
         auto problem = [&](const QString &kind, const QString &target, const QString &text) {
             add(page, Severity::Problem, kind, text, tag.line, target);
         };
@@ -518,17 +596,34 @@ void Checker::checkPage(PageReport &page)
             if (language.contains(u"vbs"_s)) {
                 problem(u"vbscript"_s, tag.Value(u"src"),
                         u"сценарий на VBScript не выполнится: так умел только Internet Explorer"_s);
+            } else if (language.contains(u"jscript.encode"_s)) {
+                problem(u"encoded-script"_s, tag.Value(u"src"),
+                        u"сценарий зашифрован для Internet Explorer (JScript.Encode): его не "
+                        u"прочтёт и не выполнит ни одна другая программа"_s);
             } else if (tag.Has(u"src")) {
                 checkRef(page, {RefKind::Script, tag.Value(u"src"), tag.line});
             } else if (tag.Value(u"type").isEmpty() || language.contains(u"java"_s)
-                       || language.contains(u"ecma"_s) || language.contains(u"module"_s)) {
-                scripts_.append({ScriptSource::Kind::Block, tag.content, tag.contentLine, {}});
+                       || language.contains(u"jscript"_s) || language.contains(u"ecma"_s)
+                       || language.contains(u"module"_s)) {
+                scripts_.append(
+                    {ScriptSource::Kind::Block,
+                     tag.content,
+                     tag.contentLine,
+                     {},
+                     tag.Has(u"language") ? tag.Value(u"language") : tag.Value(u"type")});
             }
         } else if (name == "object"_L1) {
             const QString classId = tag.Value(u"classid");
-            const bool flash = classId.contains(u"D27CDB6E"_s, Qt::CaseInsensitive)
+            QString id = classId.toLower();
+            id.remove(u"clsid:"_s).remove(u'{').remove(u'}');
+            const bool flash = id == EmbeddedKinds::FlashClassId()
                 || tag.Value(u"type").contains(u"shockwave"_s, Qt::CaseInsensitive);
+            const bool player = EmbeddedKinds::PlayerClassIds().contains(id.trimmed());
             const qsizetype before = page.findings.size();
+            if (player) {
+                objects.append(OpenObject{-2, true, false, tag.line, classId});
+                continue;
+            }
             if (flash) {
                 const QString data = tag.Value(u"data");
                 problem(u"flash"_s, data,
@@ -543,17 +638,23 @@ void Checker::checkPage(PageReport &page)
             }
             if (!classId.isEmpty() || flash) {
                 // -2: a finding already made for an earlier one stands for it.
-                objects.append(page.findings.size() > before ? before : -2);
+                objects.append(
+                    OpenObject{page.findings.size() > before ? before : -2, false, false, 0, {}});
             } else {
-                objects.append(-1);
+                objects.append(OpenObject{});
                 if (tag.Has(u"data"))
                     checkRef(page, {RefKind::Embed, tag.Value(u"data"), tag.line});
             }
         } else if (name == "param"_L1) {
             static const QSet<QString> sources{u"movie"_s, u"src"_s, u"filename"_s, u"url"_s};
-            if (inActiveX && objects.last() >= 0
-                && sources.contains(tag.Value(u"name").toLower())) {
-                Finding &object = page.findings[objects.last()];
+            static const QSet<QString> played{u"url"_s, u"src"_s, u"filename"_s, u"fileurl"_s};
+            const QString parameter = tag.Value(u"name").toLower();
+            if (!objects.isEmpty() && objects.last().player && !objects.last().playerFile
+                && played.contains(parameter) && !tag.Value(u"value").isEmpty()) {
+                objects.last().playerFile = true;
+                checkRef(page, {RefKind::Embed, tag.Value(u"value"), tag.line});
+            } else if (inActiveX && objects.last().finding >= 0 && sources.contains(parameter)) {
+                Finding &object = page.findings[objects.last().finding];
                 if (object.target.isEmpty() && object.kind == "flash"_L1) {
                     object.target = tag.Value(u"value");
                     object.text = u"ролик Flash «%1» не покажется"_s.arg(object.target);
@@ -570,6 +671,8 @@ void Checker::checkPage(PageReport &page)
     }
 
     checkVml(page, text.text);
+    for (const VmlDrawings::Drawing &drawing : vml.Unshown())
+        addVml(page, drawing.picture, drawing.line);
     if (!symbolFonts.names.isEmpty())
         add(page, Severity::Notice, u"symbol-font"_s,
             u"текст набран шрифтом %1: программа покажет вместо букв знаки этого шрифта "
@@ -589,16 +692,20 @@ void Checker::checkPage(PageReport &page)
     const bool standardPath = HasStandardPath(scripts_);
     const auto explorerAlone
         = std::find_if(scripts_.cbegin(), scripts_.cend(), [](const ScriptSource &source) {
-              return ExplorerScripts::WrittenForExplorerAlone(source.text);
+              return ExplorerScripts::WrittenForExplorerAlone(source.text, source.language);
           });
     if (explorerAlone != scripts_.cend()) {
+        static const QRegularExpression browserTest(ExplorerScripts::BrowserTestPattern());
         Finding finding{Severity::Notice,
                         u"ie-script"_s,
                         explorerAlone->firstLine,
                         {},
                         {},
-                        u"сценарий написан только для Internet Explorer (attachEvent, "
-                        u"document.all): программа выполнит его так, как Internet Explorer"_s};
+                        u"сценарий написан только для Internet Explorer (%1): программа "
+                        u"выполнит его так, как Internet Explorer"_s.arg(
+                            explorerAlone->text.contains(browserTest)
+                                ? u"проверяет, что браузер — Internet Explorer"_s
+                                : u"attachEvent, document.all"_s)};
         finding.where = explorerAlone->file;
         add(page, std::move(finding));
     }
@@ -852,7 +959,7 @@ void Checker::resolved(PageReport &page, const Ref &ref, const CourseNames::Foun
                 u"ссылка на программу Windows «%1»: на этом компьютере она не "
                 u"запустится"_s.arg(ref.value),
                 ref.line, ref.value, found.relative);
-        } else if (kind == Kind::Program) {
+        } else if (ProgramFiles::IsProgramFile(found.path)) {
             add(page, Severity::Problem, u"program"_s,
                 u"ссылка на программу или ярлык запуска «%1»: программа не запускает их "
                 u"из курса"_s.arg(ref.value),
@@ -874,8 +981,25 @@ void Checker::resolved(PageReport &page, const Ref &ref, const CourseNames::Foun
             addFlash(page, ref, found.relative);
         } else if (kind == Kind::Metafile) {
             addMetafile(page, ref, found.relative);
-        } else if (!FileKinds::ShownInView(kind)) {
+        } else if ((kind == Kind::Video || kind == Kind::Sound)
+                   && EmbeddedKinds::PlayedSuffixes().contains(
+                       QFileInfo(found.relative).suffix().toLower())) {
+            add(page, Severity::Info, u"media-played"_s,
+                u"%1 «%2» воспроизведётся на странице"_s.arg(FileKinds::TypeName(found.relative),
+                                                             ref.value),
+                ref.line, ref.value, found.relative);
+        } else if (kind == Kind::Video || kind == Kind::Sound) {
             add(page, Severity::Problem, u"media"_s,
+                u"встроенный файл «%1» (%2) не покажется на странице"_s.arg(
+                    ref.value, FileKinds::TypeName(found.relative)),
+                ref.line, ref.value, found.relative);
+        } else if (ProgramFiles::IsProgramFile(found.path)) {
+            add(page, Severity::Problem, u"embedded-program"_s,
+                u"встроенный файл «%1» — программа: на странице он не покажется и не "
+                u"запустится"_s.arg(ref.value),
+                ref.line, ref.value, found.relative);
+        } else if (!FileKinds::ShownInView(kind)) {
+            add(page, Severity::Problem, u"embedded-file"_s,
                 u"встроенный файл «%1» (%2) не покажется на странице"_s.arg(
                     ref.value, FileKinds::TypeName(found.relative)),
                 ref.line, ref.value, found.relative);
@@ -1007,19 +1131,23 @@ void Checker::checkVml(PageReport &page, const QString &text)
             continue; // a picture for other browsers follows
         const int line = int(text.left(match.capturedStart()).count(u'\n')) + 1;
         const QRegularExpressionMatch picture = source.match(match.captured(1));
-        const QString src = picture.captured(1) + picture.captured(2) + picture.captured(3);
-        if (FileKinds::Of(src) == FileKinds::Kind::Picture)
-            add(page, Severity::Notice, u"vml"_s,
-                u"рисунок сохранён только в формате VML, который показывал лишь Internet "
-                u"Explorer: программа покажет его картинку «%1»"_s.arg(src),
-                line, src);
-        else
-            add(page, Severity::Problem, u"vml"_s,
-                u"рисунок сохранён только в формате VML, который показывал лишь Internet "
-                u"Explorer: программа его не покажет, на его месте будет заметка; сохраните "
-                u"страницу из Word без «Использовать VML»"_s,
-                line, src);
+        addVml(page, picture.captured(1) + picture.captured(2) + picture.captured(3), line);
     }
+}
+
+void Checker::addVml(PageReport &page, const QString &src, int line)
+{
+    if (FileKinds::Of(src) == FileKinds::Kind::Picture)
+        add(page, Severity::Notice, u"vml-picture"_s,
+            u"рисунок сохранён только в формате VML, который показывал лишь Internet "
+            u"Explorer: программа покажет его картинку «%1»"_s.arg(src),
+            line, src);
+    else
+        add(page, Severity::Problem, u"vml"_s,
+            u"рисунок сохранён только в формате VML, который показывал лишь Internet "
+            u"Explorer: программа его не покажет, на его месте будет заметка; сохраните "
+            u"страницу из Word без «Использовать VML»"_s,
+            line, src);
 }
 
 void Checker::addFlash(PageReport &page, const Ref &ref, const QString &file)

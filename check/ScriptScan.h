@@ -14,8 +14,9 @@ struct ScriptSource
     };
     Kind kind = Kind::Block;
     QString text;
-    int firstLine = 1; // of the text's first character in its file
-    QString file;      // the script file, relative to the course; empty for the page
+    int firstLine = 1;     // of the text's first character in its file
+    QString file;          // the script file, relative to the course; empty for the page
+    QString language = {}; // as its tag names it: language, or else type
 };
 
 struct ScriptHit

@@ -122,6 +122,8 @@ QString TypeName(const QString &fileName)
 
 QStringList Suffixes(Kind kind)
 {
+    if (kind == Kind::Program)
+        return ProgramFiles::Suffixes();
     QStringList suffixes;
     for (const Entry &entry : Table) {
         if (entry.kind == kind)
