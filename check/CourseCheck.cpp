@@ -2,6 +2,7 @@
 
 #include "CourseIndex.h"
 #include "CourseNames.h"
+#include "EmbeddedKinds.h"
 #include "ExplorerScripts.h"
 #include "FileKinds.h"
 #include "HtmlScanner.h"
@@ -11,6 +12,7 @@
 #include "ScriptScan.h"
 #include "Sections.h"
 #include "SymbolFonts.h"
+#include "WebArchive.h"
 #include "WindowsNames.h"
 
 #include <QDir>
@@ -23,6 +25,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -71,6 +74,64 @@ private:
     }
 };
 
+// VML drawings written as elements, outside Word's comments: a drawing whose
+// text or picture the page also gives in HTML (an element naming its id in
+// v:shape or v:shapes, as slide shows saved as web pages do) is shown by that.
+class VmlDrawings
+{
+public:
+    struct Drawing
+    {
+        int line = 0;
+        QString picture;
+        QStringList ids;
+    };
+
+    void Read(const HtmlTag &tag)
+    {
+        for (const QStringView attribute : {u"v:shape", u"v:shapes"}) {
+            for (const QString &id : tag.Value(attribute).split(u',', Qt::SkipEmptyParts))
+                standIns_.insert(id.trimmed());
+        }
+        static const QSet<QString> drawings{
+            u"v:shape"_s,    u"v:rect"_s,  u"v:roundrect"_s, u"v:oval"_s,  u"v:line"_s,
+            u"v:polyline"_s, u"v:curve"_s, u"v:arc"_s,       u"v:image"_s, u"v:group"_s};
+        if (drawings.contains(tag.name)) {
+            if (tag.closing) {
+                depth_ = std::max(0, depth_ - 1);
+                return;
+            }
+            if (depth_ == 0)
+                drawings_.append({tag.line, {}, {}});
+            if (!tag.Value(u"id").isEmpty())
+                drawings_.last().ids.append(tag.Value(u"id"));
+            if (tag.name == "v:image"_L1 && drawings_.last().picture.isEmpty())
+                drawings_.last().picture = tag.Value(u"src");
+            // As the engine reads it: "/>" closes no element of HTML.
+            ++depth_;
+        } else if (tag.name == "v:imagedata"_L1 && depth_ > 0 && !tag.closing
+                   && drawings_.last().picture.isEmpty()) {
+            drawings_.last().picture = tag.Value(u"src");
+        }
+    }
+
+    QList<Drawing> Unshown() const
+    {
+        QList<Drawing> unshown;
+        for (const Drawing &drawing : drawings_) {
+            if (std::none_of(drawing.ids.begin(), drawing.ids.end(),
+                             [&](const QString &id) { return standIns_.contains(id); }))
+                unshown.append(drawing);
+        }
+        return unshown;
+    }
+
+private:
+    QList<Drawing> drawings_;
+    QSet<QString> standIns_;
+    int depth_ = 0;
+};
+
 using Severity = Finding::Severity;
 
 // How many of the largest pages and pictures the summary names.
@@ -115,7 +176,7 @@ struct UnshownRule
 };
 
 constexpr UnshownRule UnshownRules[] = {
-    {u"img", u"dynsrc", true, u"media",
+    {u"img", u"dynsrc", true, u"dynsrc",
      u"видео в картинке «%1» (dynsrc) не воспроизведётся: так умел только Internet Explorer"},
     {u"applet", u"code", false, u"applet", u"апплет Java не покажется"},
     {u"bgsound", u"src", false, u"bgsound",
@@ -191,6 +252,10 @@ private:
     // Content the view cannot show, named alike wherever a page refers to it.
     void addFlash(PageReport &page, const Ref &ref, const QString &file);
     void checkVml(PageReport &page, const QString &text);
+    void addVml(PageReport &page, const QString &src, int line);
+    void readArchive(PageReport &page, const QByteArray &bytes, QByteArray *html, QString *charset);
+    void checkArchiveFrame(PageReport &page, const WebArchive::Part &frame);
+    void nameExport(PageReport &page, const HtmlTag &meta, const QList<HtmlTag> &tags);
     void addMetafile(PageReport &page, const Ref &ref, const QString &file);
     void add(PageReport &page, Severity severity, const QString &kind, const QString &text,
              int line = 0, const QString &target = {}, const QString &file = {})
@@ -206,8 +271,10 @@ private:
     // The page being read: its encoding and scripts.
     QString encoding_;
     QList<ScriptSource> scripts_;
-    QSet<QString> styleSheets_; // read for this page already
-    QString where_;             // the style sheet whose address is being looked at
+    QSet<QString> styleSheets_;         // read for this page already
+    std::optional<WebArchive> archive_; // the page being read, when it is a single-file page
+    QSet<QString> archiveFrames_;       // its frames read already, by their location
+    QString where_;                     // the style sheet whose address is being looked at
 };
 
 void Checker::add(PageReport &page, Finding finding)
@@ -376,6 +443,8 @@ bool Checker::openCourseFile(QFile &file, const QString &relative) const
 
 void Checker::checkPage(PageReport &page)
 {
+    archive_.reset();
+    archiveFrames_.clear();
     struct stat status
     {
     };
@@ -399,7 +468,10 @@ void Checker::checkPage(PageReport &page)
         return;
     }
 
-    const PageText text = DecodePage(bytes);
+    QByteArray html = bytes;
+    QString sentCharset;
+    readArchive(page, bytes, &html, &sentCharset);
+    const PageText text = DecodePage(html, sentCharset);
     encoding_ = text.encoding;
     scripts_.clear();
     styleSheets_.clear();
@@ -433,19 +505,37 @@ void Checker::checkPage(PageReport &page)
 
     const QList<HtmlTag> tags = ScanHtml(text.text);
     // An ActiveX object stands for all inside it: its parameters and the
-    // <embed> other browsers were given instead show the same thing.
-    QList<qsizetype> objects; // finding index of each open <object>, or -1
+    // <embed> other browsers were given instead show the same thing. A
+    // player's object is the file its parameters name, and an ActiveX object
+    // where it names none.
+    struct OpenObject
+    {
+        qsizetype finding = -1; // of an ActiveX object, -2 when it has none of its own, or -1
+        bool player = false;
+        bool playerFile = false;
+        int line = 0;
+        QString classId = {};
+    };
+    QList<OpenObject> objects;
+    VmlDrawings vml;
     SymbolFontUse symbolFonts;
     for (const HtmlTag &tag : tags) {
         if (!tag.closing)
             symbolFonts.Read(tag);
+        vml.Read(tag);
         const QString &name = tag.name;
         if (tag.closing) {
-            if (name == "object"_L1 && !objects.isEmpty())
-                objects.removeLast();
+            if (name == "object"_L1 && !objects.isEmpty()) {
+                const OpenObject object = objects.takeLast();
+                if (object.player && !object.playerFile)
+                    add(page, Severity::Problem, u"activex"_s,
+                        u"элемент ActiveX (%1) не покажется: так умел только Internet "
+                        u"Explorer"_s.arg(object.classId),
+                        object.line, object.classId);
+            }
             continue;
         }
-        const bool inActiveX = !objects.isEmpty() && objects.last() != -1;
+        const bool inActiveX = !objects.isEmpty() && objects.last().finding != -1;
         auto problem = [&](const QString &kind, const QString &target, const QString &text) {
             add(page, Severity::Problem, kind, text, tag.line, target);
         };
@@ -487,6 +577,7 @@ void Checker::checkPage(PageReport &page)
             && tag.Has(u"src")) {
             checkRef(page, {RefKind::Picture, tag.Value(u"src"), tag.line});
         } else if (name == "meta"_L1) {
+            nameExport(page, tag, tags);
             if (tag.Value(u"http-equiv").compare(u"refresh"_s, Qt::CaseInsensitive) == 0) {
                 static const QRegularExpression url(uR"(url\s*=\s*['"]?([^'"]*))"_s,
                                                     QRegularExpression::CaseInsensitiveOption);
@@ -505,17 +596,34 @@ void Checker::checkPage(PageReport &page)
             if (language.contains(u"vbs"_s)) {
                 problem(u"vbscript"_s, tag.Value(u"src"),
                         u"сценарий на VBScript не выполнится: так умел только Internet Explorer"_s);
+            } else if (language.contains(u"jscript.encode"_s)) {
+                problem(u"encoded-script"_s, tag.Value(u"src"),
+                        u"сценарий зашифрован для Internet Explorer (JScript.Encode): его не "
+                        u"прочтёт и не выполнит ни одна другая программа"_s);
             } else if (tag.Has(u"src")) {
                 checkRef(page, {RefKind::Script, tag.Value(u"src"), tag.line});
             } else if (tag.Value(u"type").isEmpty() || language.contains(u"java"_s)
-                       || language.contains(u"ecma"_s) || language.contains(u"module"_s)) {
-                scripts_.append({ScriptSource::Kind::Block, tag.content, tag.contentLine, {}});
+                       || language.contains(u"jscript"_s) || language.contains(u"ecma"_s)
+                       || language.contains(u"module"_s)) {
+                scripts_.append(
+                    {ScriptSource::Kind::Block,
+                     tag.content,
+                     tag.contentLine,
+                     {},
+                     tag.Has(u"language") ? tag.Value(u"language") : tag.Value(u"type")});
             }
         } else if (name == "object"_L1) {
             const QString classId = tag.Value(u"classid");
-            const bool flash = classId.contains(u"D27CDB6E"_s, Qt::CaseInsensitive)
+            QString id = classId.toLower();
+            id.remove(u"clsid:"_s).remove(u'{').remove(u'}');
+            const bool flash = id == EmbeddedKinds::FlashClassId()
                 || tag.Value(u"type").contains(u"shockwave"_s, Qt::CaseInsensitive);
+            const bool player = EmbeddedKinds::PlayerClassIds().contains(id.trimmed());
             const qsizetype before = page.findings.size();
+            if (player) {
+                objects.append(OpenObject{-2, true, false, tag.line, classId});
+                continue;
+            }
             if (flash) {
                 const QString data = tag.Value(u"data");
                 problem(u"flash"_s, data,
@@ -530,17 +638,23 @@ void Checker::checkPage(PageReport &page)
             }
             if (!classId.isEmpty() || flash) {
                 // -2: a finding already made for an earlier one stands for it.
-                objects.append(page.findings.size() > before ? before : -2);
+                objects.append(
+                    OpenObject{page.findings.size() > before ? before : -2, false, false, 0, {}});
             } else {
-                objects.append(-1);
+                objects.append(OpenObject{});
                 if (tag.Has(u"data"))
                     checkRef(page, {RefKind::Embed, tag.Value(u"data"), tag.line});
             }
         } else if (name == "param"_L1) {
             static const QSet<QString> sources{u"movie"_s, u"src"_s, u"filename"_s, u"url"_s};
-            if (inActiveX && objects.last() >= 0
-                && sources.contains(tag.Value(u"name").toLower())) {
-                Finding &object = page.findings[objects.last()];
+            static const QSet<QString> played{u"url"_s, u"src"_s, u"filename"_s, u"fileurl"_s};
+            const QString parameter = tag.Value(u"name").toLower();
+            if (!objects.isEmpty() && objects.last().player && !objects.last().playerFile
+                && played.contains(parameter) && !tag.Value(u"value").isEmpty()) {
+                objects.last().playerFile = true;
+                checkRef(page, {RefKind::Embed, tag.Value(u"value"), tag.line});
+            } else if (inActiveX && objects.last().finding >= 0 && sources.contains(parameter)) {
+                Finding &object = page.findings[objects.last().finding];
                 if (object.target.isEmpty() && object.kind == "flash"_L1) {
                     object.target = tag.Value(u"value");
                     object.text = u"ролик Flash «%1» не покажется"_s.arg(object.target);
@@ -557,27 +671,41 @@ void Checker::checkPage(PageReport &page)
     }
 
     checkVml(page, text.text);
+    for (const VmlDrawings::Drawing &drawing : vml.Unshown())
+        addVml(page, drawing.picture, drawing.line);
     if (!symbolFonts.names.isEmpty())
         add(page, Severity::Notice, u"symbol-font"_s,
             u"текст набран шрифтом %1: программа покажет вместо букв знаки этого шрифта "
             u"(α, ≤, →, ✔), как их видел автор"_s.arg(symbolFonts.names.join(u", "_s)),
             symbolFonts.line, symbolFonts.names.first());
     page.hasScripts = !scripts_.isEmpty();
+    // A page's script that sends it on leads where a link would: a slide
+    // show's main page goes into its folder so, past its browser test.
+    // The address is the page's, wherever the script was written; a line in
+    // a script file is no line of the page.
+    for (const ScriptWay &way : PageWays(scripts_))
+        checkRef(page,
+                 {way.onEvent ? RefKind::Link : RefKind::Refresh, way.address,
+                  way.file.isEmpty() ? way.line : 0});
     // Scripts: once per kind and page, at its first place.
     const QList<ScriptHit> hits = ScanScripts(scripts_);
     const bool standardPath = HasStandardPath(scripts_);
     const auto explorerAlone
         = std::find_if(scripts_.cbegin(), scripts_.cend(), [](const ScriptSource &source) {
-              return ExplorerScripts::WrittenForExplorerAlone(source.text);
+              return ExplorerScripts::WrittenForExplorerAlone(source.text, source.language);
           });
     if (explorerAlone != scripts_.cend()) {
+        static const QRegularExpression browserTest(ExplorerScripts::BrowserTestPattern());
         Finding finding{Severity::Notice,
                         u"ie-script"_s,
                         explorerAlone->firstLine,
                         {},
                         {},
-                        u"сценарий написан только для Internet Explorer (attachEvent, "
-                        u"document.all): программа выполнит его так, как Internet Explorer"_s};
+                        u"сценарий написан только для Internet Explorer (%1): программа "
+                        u"выполнит его так, как Internet Explorer"_s.arg(
+                            explorerAlone->text.contains(browserTest)
+                                ? u"проверяет, что браузер — Internet Explorer"_s
+                                : u"attachEvent, document.all"_s)};
         finding.where = explorerAlone->file;
         add(page, std::move(finding));
     }
@@ -633,6 +761,18 @@ void Checker::checkRef(PageReport &page, const Ref &givenRef)
     const QString &value = ref.value;
     if (value.isEmpty() || value.startsWith(u'#'))
         return;
+    // A single-file page's own references find its parts first, as they did
+    // where it was saved.
+    if (archive_ && ref.where.isEmpty()) {
+        if (const WebArchive::Part *part = archive_->Find(value)) {
+            if (part->mediaType.contains("wmf") || part->mediaType.contains("emf")
+                || FileKinds::Of(QUrl(part->location).path()) == FileKinds::Kind::Metafile)
+                addMetafile(page, ref, page.found);
+            else if (part->mediaType == "text/html" && ref.kind == RefKind::Frame)
+                checkArchiveFrame(page, *part);
+            return;
+        }
+    }
     const bool navigation
         = ref.kind == RefKind::Link || ref.kind == RefKind::Frame || ref.kind == RefKind::Refresh;
 
@@ -819,7 +959,7 @@ void Checker::resolved(PageReport &page, const Ref &ref, const CourseNames::Foun
                 u"ссылка на программу Windows «%1»: на этом компьютере она не "
                 u"запустится"_s.arg(ref.value),
                 ref.line, ref.value, found.relative);
-        } else if (kind == Kind::Program) {
+        } else if (ProgramFiles::IsProgramFile(found.path)) {
             add(page, Severity::Problem, u"program"_s,
                 u"ссылка на программу или ярлык запуска «%1»: программа не запускает их "
                 u"из курса"_s.arg(ref.value),
@@ -841,8 +981,25 @@ void Checker::resolved(PageReport &page, const Ref &ref, const CourseNames::Foun
             addFlash(page, ref, found.relative);
         } else if (kind == Kind::Metafile) {
             addMetafile(page, ref, found.relative);
-        } else if (!FileKinds::ShownInView(kind)) {
+        } else if ((kind == Kind::Video || kind == Kind::Sound)
+                   && EmbeddedKinds::PlayedSuffixes().contains(
+                       QFileInfo(found.relative).suffix().toLower())) {
+            add(page, Severity::Info, u"media-played"_s,
+                u"%1 «%2» воспроизведётся на странице"_s.arg(FileKinds::TypeName(found.relative),
+                                                             ref.value),
+                ref.line, ref.value, found.relative);
+        } else if (kind == Kind::Video || kind == Kind::Sound) {
             add(page, Severity::Problem, u"media"_s,
+                u"встроенный файл «%1» (%2) не покажется на странице"_s.arg(
+                    ref.value, FileKinds::TypeName(found.relative)),
+                ref.line, ref.value, found.relative);
+        } else if (ProgramFiles::IsProgramFile(found.path)) {
+            add(page, Severity::Problem, u"embedded-program"_s,
+                u"встроенный файл «%1» — программа: на странице он не покажется и не "
+                u"запустится"_s.arg(ref.value),
+                ref.line, ref.value, found.relative);
+        } else if (!FileKinds::ShownInView(kind)) {
+            add(page, Severity::Problem, u"embedded-file"_s,
                 u"встроенный файл «%1» (%2) не покажется на странице"_s.arg(
                     ref.value, FileKinds::TypeName(found.relative)),
                 ref.line, ref.value, found.relative);
@@ -855,6 +1012,108 @@ void Checker::resolved(PageReport &page, const Ref &ref, const CourseNames::Foun
         readStyleSheet(page, found.relative);
         break;
     }
+}
+
+// Word's and Internet Explorer's single-file pages are read as the viewer
+// shows them: the page inside, in the charset its part was sent with, its
+// pictures from inside; never the MIME text around them.
+void Checker::readArchive(PageReport &page, const QByteArray &bytes, QByteArray *html,
+                          QString *charset)
+{
+    archive_.reset();
+    if (!WebArchive::Looks(bytes))
+        return;
+    WebArchive archive = WebArchive::Read(bytes);
+    const WebArchive::Part *main = archive.Main();
+    if (!main || !main->mediaType.contains("html")) {
+        add(page, Severity::Problem, u"web-archive-empty"_s,
+            u"файл — веб-страница в одном файле, но страницы в нём нет: она покажется "
+            u"пустой"_s,
+            0, {}, page.found);
+        *html = QByteArray();
+        return;
+    }
+    int pictures = 0;
+    for (const WebArchive::Part &part : archive.Parts()) {
+        if (part.mediaType.startsWith("image/"))
+            ++pictures;
+    }
+    add(page, Severity::Info, u"web-archive"_s,
+        u"веб-страница в одном файле (веб-архив Word или Internet Explorer), картинок внутри: "
+        u"%1; программа покажет её, как Internet Explorer"_s.arg(pictures),
+        0, {}, page.found);
+    *html = main->body;
+    *charset = QString::fromLatin1(main->charset);
+    archive_ = std::move(archive);
+}
+
+// A frame saved inside a single-file page (Internet Explorer kept a
+// frameset's pages so) is one of its parts: its pictures and frames are
+// looked for inside, then beside the archive's file, as the viewer serves
+// them; their addresses are taken from the frame's own folder.
+void Checker::checkArchiveFrame(PageReport &page, const WebArchive::Part &frame)
+{
+    if (archiveFrames_.contains(frame.location) || !archive_ || !archive_->Main())
+        return;
+    archiveFrames_.insert(frame.location);
+    const QUrl main(archive_->Main()->location);
+    const QUrl at(frame.location);
+    const QString mainFolder = parentOf(main.path());
+    QString folder;
+    if (at.scheme() == main.scheme() && at.host() == main.host()
+        && at.path().startsWith(mainFolder + u'/'))
+        folder = parentOf(at.path().mid(mainFolder.size() + 1));
+    static const QRegularExpression schemeRe(u"^[A-Za-z][A-Za-z0-9+.-]*:"_s);
+    const PageText text = DecodePage(frame.body, QString::fromLatin1(frame.charset));
+    for (const HtmlTag &tag : ScanHtml(text.text)) {
+        if (tag.closing)
+            continue;
+        for (const AddressRule &rule : AddressRules) {
+            if (tag.name != rule.tag || !tag.Has(rule.attribute) || rule.kind == RefKind::Link)
+                continue;
+            QString address = tag.Value(rule.attribute).trimmed();
+            if (!folder.isEmpty() && !address.startsWith(u'/') && !address.startsWith(u'#')
+                && !schemeRe.match(address).hasMatch())
+                address = folder + u'/' + address;
+            checkRef(page, {rule.kind, address, 0});
+        }
+    }
+}
+
+// A slide show or a workbook saved as a web page is told as such on its main
+// page, the one its parts name as their Main-File; its slides and sheets are
+// its parts, not pages of their own.
+void Checker::nameExport(PageReport &page, const HtmlTag &meta, const QList<HtmlTag> &tags)
+{
+    if (meta.Value(u"name").compare(u"ProgId"_s, Qt::CaseInsensitive) != 0)
+        return;
+    const QString progId = meta.Value(u"content").trimmed();
+    QString what;
+    if (progId.startsWith(u"PowerPoint."_s, Qt::CaseInsensitive))
+        what = u"презентация PowerPoint, сохранённая как веб-страница"_s;
+    else if (progId.startsWith(u"Excel."_s, Qt::CaseInsensitive))
+        what = u"книга Excel, сохранённая как веб-страница"_s;
+    else
+        return;
+    QString mainFile;
+    for (const HtmlTag &tag : tags) {
+        if (tag.name == "link"_L1
+            && tag.Value(u"rel").compare(u"Main-File"_s, Qt::CaseInsensitive) == 0)
+            mainFile = tag.Value(u"href").trimmed();
+    }
+    // Without a Main-File, the main page is the one outside the export's folder.
+    bool main = false;
+    if (mainFile.isEmpty()) {
+        const QString folder = parentOf(page.found).section(u'/', -1);
+        main = !folder.endsWith(u"_files"_s, Qt::CaseInsensitive)
+            && !folder.endsWith(u".files"_s, Qt::CaseInsensitive);
+    } else {
+        main = QUrl::fromPercentEncoding(mainFile.toUtf8())
+                   .compare(page.found.section(u'/', -1), Qt::CaseInsensitive)
+            == 0;
+    }
+    if (main)
+        add(page, Severity::Info, u"office-export"_s, what, meta.line, progId, page.found);
 }
 
 // Word's "rely on VML" keeps a drawing only in a comment for Internet
@@ -872,19 +1131,23 @@ void Checker::checkVml(PageReport &page, const QString &text)
             continue; // a picture for other browsers follows
         const int line = int(text.left(match.capturedStart()).count(u'\n')) + 1;
         const QRegularExpressionMatch picture = source.match(match.captured(1));
-        const QString src = picture.captured(1) + picture.captured(2) + picture.captured(3);
-        if (FileKinds::Of(src) == FileKinds::Kind::Picture)
-            add(page, Severity::Notice, u"vml"_s,
-                u"рисунок сохранён только в формате VML, который показывал лишь Internet "
-                u"Explorer: программа покажет его картинку «%1»"_s.arg(src),
-                line, src);
-        else
-            add(page, Severity::Problem, u"vml"_s,
-                u"рисунок сохранён только в формате VML, который показывал лишь Internet "
-                u"Explorer: программа его не покажет, на его месте будет заметка; сохраните "
-                u"страницу из Word без «Использовать VML»"_s,
-                line, src);
+        addVml(page, picture.captured(1) + picture.captured(2) + picture.captured(3), line);
     }
+}
+
+void Checker::addVml(PageReport &page, const QString &src, int line)
+{
+    if (FileKinds::Of(src) == FileKinds::Kind::Picture)
+        add(page, Severity::Notice, u"vml-picture"_s,
+            u"рисунок сохранён только в формате VML, который показывал лишь Internet "
+            u"Explorer: программа покажет его картинку «%1»"_s.arg(src),
+            line, src);
+    else
+        add(page, Severity::Problem, u"vml"_s,
+            u"рисунок сохранён только в формате VML, который показывал лишь Internet "
+            u"Explorer: программа его не покажет, на его месте будет заметка; сохраните "
+            u"страницу из Word без «Использовать VML»"_s,
+            line, src);
 }
 
 void Checker::addFlash(PageReport &page, const Ref &ref, const QString &file)

@@ -43,6 +43,9 @@ void PageLoad::PrepareEnvironment()
     if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
         qputenv("QT_QUICK_BACKEND", "software");
     PrepareWebEngineEnvironment(TWebBrowser::EngineSwitches());
+    // The addresses the viewer shows single-file pages and dialogs under, so
+    // that a page loads here as it loads there.
+    TWebBrowser::RegisterEngineSchemes();
 }
 
 PageLoad::PageLoad(QObject *parent)

@@ -1,5 +1,7 @@
 #include "ScriptScan.h"
 
+#include "ScriptWays.h"
+
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -220,4 +222,15 @@ bool HasStandardPath(const QList<ScriptSource> &sources)
             return true;
     }
     return false;
+}
+
+QList<ScriptWay> PageWays(const QList<ScriptSource> &sources)
+{
+    QList<ScriptWay> ways;
+    for (const ScriptSource &source : sources) {
+        for (const ScriptWays::Way &way : ScriptWays::In(source.text))
+            ways.append({way.address, source.firstLine + way.line - 1, source.file,
+                         source.kind == ScriptSource::Kind::Handler});
+    }
+    return ways;
 }

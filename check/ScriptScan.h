@@ -14,8 +14,9 @@ struct ScriptSource
     };
     Kind kind = Kind::Block;
     QString text;
-    int firstLine = 1; // of the text's first character in its file
-    QString file;      // the script file, relative to the course; empty for the page
+    int firstLine = 1;     // of the text's first character in its file
+    QString file;          // the script file, relative to the course; empty for the page
+    QString language = {}; // as its tag names it: language, or else type
 };
 
 struct ScriptHit
@@ -36,3 +37,15 @@ QList<ScriptHit> ScanScripts(const QList<ScriptSource> &sources);
 // Whether the scripts also go the standard way (getElementById), so that an
 // old browser's branch is only one of two.
 bool HasStandardPath(const QList<ScriptSource> &sources);
+
+// Where a script sends a page or a frame by an address written in it
+// (model/ScriptWays), with the place it was written.
+struct ScriptWay
+{
+    QString address;
+    int line = 0;
+    QString file;
+    bool onEvent = false; // from an event attribute: taken on the user's click
+};
+
+QList<ScriptWay> PageWays(const QList<ScriptSource> &sources);

@@ -22,6 +22,8 @@ struct Entry
 const Entry Table[] = {
     {"htm"_L1, Kind::Page}, {"html"_L1, Kind::Page}, {"shtml"_L1, Kind::Page},
     {"shtm"_L1, Kind::Page}, {"xhtml"_L1, Kind::Page}, {"xht"_L1, Kind::Page},
+    // Single-file web pages, shown as Internet Explorer showed them.
+    {"mht"_L1, Kind::Page}, {"mhtml"_L1, Kind::Page},
 
     {"gif"_L1, Kind::Picture}, {"jpg"_L1, Kind::Picture}, {"jpeg"_L1, Kind::Picture},
     {"jpe"_L1, Kind::Picture}, {"png"_L1, Kind::Picture}, {"bmp"_L1, Kind::Picture},
@@ -76,7 +78,6 @@ const Entry Table[] = {
     {"gz"_L1, Kind::Document, "архив"}, {"tgz"_L1, Kind::Document, "архив"},
     {"cab"_L1, Kind::Document, "архив"},
     {"chm"_L1, Kind::Document, "справка Windows"}, {"hlp"_L1, Kind::Document, "справка Windows"},
-    {"mht"_L1, Kind::Document, "веб-архив"}, {"mhtml"_L1, Kind::Document, "веб-архив"},
 };
 // clang-format on
 
@@ -121,6 +122,8 @@ QString TypeName(const QString &fileName)
 
 QStringList Suffixes(Kind kind)
 {
+    if (kind == Kind::Program)
+        return ProgramFiles::Suffixes();
     QStringList suffixes;
     for (const Entry &entry : Table) {
         if (entry.kind == kind)

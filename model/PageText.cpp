@@ -7,48 +7,54 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The labels browsers know for the encodings Russian courses were written in,
-// each with the name the engine goes by.
-struct Label
-{
-    QLatin1StringView encoding;
-    std::initializer_list<QLatin1StringView> labels;
+// Labels are known as the engine knows them, by ICU's names (which decode
+// them here as well), but for where browsers part from ICU: the few labels
+// of theirs ICU lacks, and ICU's encodings they read as another.
+const std::pair<QLatin1StringView, QLatin1StringView> LabelsIcuLacks[] = {
+    {"koi"_L1, "KOI8-R"_L1},
+    {"koi8-ru"_L1, "KOI8-U"_L1},
+    {"x-mac-ukrainian"_L1, "x-mac-cyrillic"_L1},
 };
-
-const Label Labels[] = {
-    {"UTF-8"_L1,
-     {"utf-8"_L1, "utf8"_L1, "unicode-1-1-utf-8"_L1, "unicode11utf8"_L1, "unicode20utf8"_L1,
-      "x-unicode20utf8"_L1,
-      // A page read as bytes cannot be UTF-16 by its own word: browsers take it as UTF-8.
-      "utf-16"_L1, "utf-16le"_L1, "utf-16be"_L1, "unicode"_L1, "ucs-2"_L1}},
-    {"windows-1251"_L1, {"windows-1251"_L1, "cp1251"_L1, "x-cp1251"_L1}},
-    {"KOI8-R"_L1, {"koi8-r"_L1, "koi8_r"_L1, "koi8"_L1, "koi"_L1, "cskoi8r"_L1}},
-    {"KOI8-U"_L1, {"koi8-u"_L1, "koi8-ru"_L1}},
-    {"ISO-8859-5"_L1,
-     {"iso-8859-5"_L1, "iso8859-5"_L1, "iso88595"_L1, "iso_8859-5"_L1, "iso_8859-5:1988"_L1,
-      "cyrillic"_L1, "csisolatincyrillic"_L1, "iso-ir-144"_L1}},
-    {"IBM866"_L1, {"ibm866"_L1, "cp866"_L1, "866"_L1, "csibm866"_L1}},
-    {"x-mac-cyrillic"_L1, {"x-mac-cyrillic"_L1, "x-mac-ukrainian"_L1}},
-    {"windows-1252"_L1,
-     {"windows-1252"_L1, "iso-8859-1"_L1, "iso8859-1"_L1, "iso88591"_L1, "iso_8859-1"_L1,
-      "latin1"_L1, "l1"_L1, "cp1252"_L1, "x-cp1252"_L1, "us-ascii"_L1, "ascii"_L1, "cp819"_L1,
-      "ibm819"_L1, "ansi_x3.4-1968"_L1, "csisolatin1"_L1, "iso-ir-100"_L1}},
+const std::pair<QLatin1StringView, QLatin1StringView> ReadAsAnother[] = {
+    // A page read as bytes cannot be UTF-16 by its own word: browsers take it as UTF-8.
+    {"UTF-16"_L1, "UTF-8"_L1},
+    {"UTF-16LE"_L1, "UTF-8"_L1},
+    {"UTF-16BE"_L1, "UTF-8"_L1},
+    // Latin-1 and ASCII are windows-1252 to every browser.
+    {"ISO-8859-1"_L1, "windows-1252"_L1},
+    {"US-ASCII"_L1, "windows-1252"_L1},
+};
+// ICU's encodings no browser decodes: a page declaring one is read as if it
+// declared nothing.
+const QLatin1StringView NotForPages[] = {
+    "UTF-7"_L1, "UTF-32"_L1, "UTF-32LE"_L1, "UTF-32BE"_L1,
+    "SCSU"_L1,  "BOCU-1"_L1, "CESU-8"_L1,   "IMAP-mailbox-name"_L1,
 };
 
 // The encoding a label stands for, or empty when browsers do not know it.
 QString encodingOf(const QString &label)
 {
     const QString lower = label.trimmed().toLower();
-    for (const Label &entry : Labels) {
-        for (QLatin1StringView known : entry.labels) {
-            if (lower == known)
-                return entry.encoding;
-        }
+    if (lower.isEmpty())
+        return {};
+    for (const auto &[known, encoding] : LabelsIcuLacks) {
+        if (lower == known)
+            return encoding;
     }
-    // Other single-byte families the engine knows by their plain names.
-    static const QRegularExpression other(
-        u"^(windows-125[0-8]|iso-8859-([2-46-9]|1[0-5])|koi8-[ru]|gbk|gb18030|big5|shift_jis|euc-jp|euc-kr)$"_s);
-    return other.match(lower).hasMatch() ? lower : QString();
+    const QStringDecoder decoder(lower.toLatin1().constData());
+    if (!decoder.isValid())
+        return {};
+    const char *icuName = decoder.name();
+    const QString name = icuName && *icuName ? QString::fromLatin1(icuName) : lower;
+    for (QLatin1StringView refused : NotForPages) {
+        if (name.compare(refused, Qt::CaseInsensitive) == 0)
+            return {};
+    }
+    for (const auto &[icu, encoding] : ReadAsAnother) {
+        if (name.compare(icu, Qt::CaseInsensitive) == 0)
+            return encoding;
+    }
+    return name;
 }
 
 bool isAscii(const QByteArray &bytes)
@@ -124,7 +130,7 @@ QString declaredLabel(const QByteArray &bytes)
 
 } // namespace
 
-PageText DecodePage(const QByteArray &bytes)
+PageText DecodePage(const QByteArray &bytes, const QString &sentLabel)
 {
     PageText page;
     if (bytes.startsWith("\xef\xbb\xbf")) {
@@ -144,7 +150,9 @@ PageText DecodePage(const QByteArray &bytes)
     }
 
     page.looksLike = looksLike(bytes);
-    page.label = declaredLabel(bytes);
+    // A charset the page arrives with (a web archive's part header) comes
+    // before the page's own meta, as in any browser.
+    page.label = encodingOf(sentLabel).isEmpty() ? declaredLabel(bytes) : sentLabel;
     if (!page.label.isEmpty()) {
         page.source = PageText::Source::Declared;
         page.encoding = encodingOf(page.label);

@@ -8,8 +8,8 @@
 struct PageText
 {
     enum class Source {
-        Bom,        // a byte order mark, which the engine obeys before anything else
-        Declared,   // <meta charset> or <meta http-equiv="Content-Type"> in the head
+        Bom,      // a byte order mark, which the engine obeys before anything else
+        Declared, // <meta charset> or <meta http-equiv="Content-Type"> in the head, or sent with it
         Undeclared, // nothing; the engine decides by itself
     };
 
@@ -22,7 +22,8 @@ struct PageText
     QString text;
 };
 
-PageText DecodePage(const QByteArray &bytes);
+// sentLabel: the charset the page arrives with, ahead of its own declaration.
+PageText DecodePage(const QByteArray &bytes, const QString &sentLabel = {});
 
 // For files a page loads (scripts, style sheets): the BOM, else UTF-8 when the
 // bytes are valid UTF-8, else the page's own encoding.

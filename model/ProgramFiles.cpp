@@ -1,6 +1,7 @@
 #include "ProgramFiles.h"
 
 #include <QFileInfo>
+#include <QMimeDatabase>
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
@@ -22,6 +23,34 @@ const QStringList DesktopSuffixes = {
     u"jar"_s, u"jnlp"_s, u"flatpakref"_s, u"flatpakrepo"_s,
 };
 
+const QStringList ProgramTypes = {
+    u"application/x-executable"_s,
+    u"application/x-pie-executable"_s,
+    u"application/x-sharedlib"_s,
+    u"application/x-shellscript"_s,
+    u"application/x-desktop"_s,
+    u"application/x-ms-dos-executable"_s,
+    u"application/x-msdownload"_s,
+    u"application/vnd.microsoft.portable-executable"_s,
+    u"application/x-msi"_s,
+    u"application/x-ms-shortcut"_s,
+    u"application/x-java-archive"_s,
+    u"application/x-appimage"_s,
+    u"application/x-java-jnlp-file"_s,
+    u"application/x-mswinurl"_s,
+    u"application/vnd.flatpak.ref"_s,
+    u"application/vnd.flatpak.repo"_s,
+};
+
+bool isProgramType(const QMimeType &type)
+{
+    for (const QString &program : ProgramTypes) {
+        if (type.inherits(program))
+            return true;
+    }
+    return false;
+}
+
 QString suffixOf(const QString &fileName)
 {
     return QFileInfo(fileName).suffix().toLower();
@@ -38,6 +67,21 @@ bool IsProgramName(const QString &fileName)
 bool IsWindowsProgramName(const QString &fileName)
 {
     return WindowsSuffixes.contains(suffixOf(fileName));
+}
+
+QStringList Suffixes()
+{
+    return WindowsSuffixes + DesktopSuffixes;
+}
+
+bool IsProgramFile(const QString &path)
+{
+    const QFileInfo file(path);
+    if (IsProgramName(file.fileName()))
+        return true;
+    const QMimeDatabase database;
+    return isProgramType(database.mimeTypeForFile(file, QMimeDatabase::MatchExtension))
+        || isProgramType(database.mimeTypeForFile(file, QMimeDatabase::MatchContent));
 }
 
 } // namespace ProgramFiles

@@ -1,6 +1,7 @@
 #include "WebBrowser.h"
 
 #include "AccessibleLeftovers.h"
+#include "ArchiveScheme.h"
 #include "CoursePage.h"
 #include "CourseSearch.h"
 #include "FindBar.h"
@@ -170,6 +171,7 @@ QByteArray TWebBrowser::EngineSwitches()
 void TWebBrowser::RegisterEngineSchemes()
 {
     ModalPageScheme::Register();
+    ArchiveScheme::Register();
 }
 
 TWebBrowser::~TWebBrowser()

@@ -1,6 +1,7 @@
 #include "CourseReader.h"
 
 #include "CourseNames.h"
+#include "FileKinds.h"
 #include "RealPlace.h"
 #include "Sections.h"
 
@@ -20,11 +21,7 @@ namespace {
 
 bool isPageName(const QString &relative)
 {
-    static const QSet<QString> pages{u"htm"_s,  u"html"_s,  u"shtml"_s,
-                                     u"shtm"_s, u"xhtml"_s, u"xht"_s};
-    const qsizetype dot = relative.lastIndexOf(u'.');
-    const qsizetype slash = relative.lastIndexOf(u'/');
-    return dot > slash && pages.contains(relative.mid(dot + 1).toLower());
+    return FileKinds::Of(relative) == FileKinds::Kind::Page;
 }
 
 QString parentOf(const QString &relative)

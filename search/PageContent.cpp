@@ -2,7 +2,9 @@
 
 #include "HtmlScanner.h"
 #include "PageText.h"
+#include "ScriptWays.h"
 #include "SymbolFonts.h"
+#include "WebArchive.h"
 
 #include <QRegularExpression>
 
@@ -93,9 +95,10 @@ bool PageContent::HasBodyText() const
     return hasWord(text) || hasWord(headings);
 }
 
-PageContent ReadPageContent(const QByteArray &bytes)
+namespace {
+
+PageContent readHtml(const PageText &decoded)
 {
-    const PageText decoded = DecodePage(bytes);
     QList<HtmlText> runs;
     const QList<HtmlTag> tags = ScanHtml(decoded.text, &runs);
 
@@ -159,6 +162,20 @@ PageContent ReadPageContent(const QByteArray &bytes)
             (inHeading ? heading : text) += u'\n';
         if (tag.closing)
             continue;
+        // A script's way on leads where a link does; one that runs as the
+        // page loads shows another page in its place, as a refresh does.
+        for (const auto &[attribute, value] : tag.attributes) {
+            if (attribute.startsWith(u"on"_s)) {
+                for (const ScriptWays::Way &way : ScriptWays::In(value))
+                    page.links.append(way.address);
+            }
+        }
+        if (name == "script"_L1) {
+            for (const ScriptWays::Way &way : ScriptWays::In(tag.content)) {
+                page.links.append(way.address);
+                ++page.frames;
+            }
+        }
         if (name == "title"_L1) {
             if (page.title.isEmpty())
                 page.title = collapsed(DecodeEntities(tag.content));
@@ -197,4 +214,32 @@ PageContent ReadPageContent(const QByteArray &bytes)
     page.headings = headings.join(u'\n');
     page.text = collapsed(text);
     return page;
+}
+
+} // namespace
+
+PageContent ReadPageContent(const QByteArray &bytes)
+{
+    // A single-file web page is read as its page, never as its MIME text.
+    if (WebArchive::Looks(bytes)) {
+        const WebArchive archive = WebArchive::Read(bytes);
+        const WebArchive::Part *main = archive.Main();
+        if (!main)
+            return {};
+        PageContent page = readHtml(DecodePage(main->body, QString::fromLatin1(main->charset)));
+        // The pages of its frames were saved inside it too, and are read
+        // where the student reads them: in it.
+        for (const WebArchive::Part &part : archive.Parts()) {
+            if (&part == main || part.mediaType != "text/html")
+                continue;
+            const PageContent frame
+                = readHtml(DecodePage(part.body, QString::fromLatin1(part.charset)));
+            page.text = (page.text + u' ' + frame.text).trimmed();
+            if (!frame.headings.isEmpty())
+                page.headings += (page.headings.isEmpty() ? QString() : u"\n"_s) + frame.headings;
+            page.pictures += frame.pictures;
+        }
+        return page;
+    }
+    return readHtml(DecodePage(bytes));
 }

@@ -1,5 +1,6 @@
 #include "ClickGate.h"
 
+#include "ArchiveScheme.h"
 #include "PageNotes.h"
 #include "RequestPolicy.h"
 #include "ScriptAnswer.h"
@@ -114,7 +115,10 @@ void ClickGate::Ask(const QUrl &url, Leave kind, const QObject *from)
 
 void ClickGate::decideWaiting()
 {
-    const auto address = [this](const QUrl &address) {
+    const auto address = [this](const QUrl &given) {
+        // A single-file page's links name the course's files under its own
+        // scheme, which the engine sends on to the files.
+        const QUrl address = ArchiveScheme::Holds(given) ? ArchiveScheme::FileUrl(given) : given;
         // A file is the same whatever case a link names it in.
         if (address.isLocalFile())
             return QUrl::fromLocalFile(

@@ -15,34 +15,6 @@ namespace PageAttachments {
 
 namespace {
 
-const QStringList ProgramTypes = {
-    u"application/x-executable"_s,
-    u"application/x-pie-executable"_s,
-    u"application/x-sharedlib"_s,
-    u"application/x-shellscript"_s,
-    u"application/x-desktop"_s,
-    u"application/x-ms-dos-executable"_s,
-    u"application/x-msdownload"_s,
-    u"application/vnd.microsoft.portable-executable"_s,
-    u"application/x-msi"_s,
-    u"application/x-ms-shortcut"_s,
-    u"application/x-java-archive"_s,
-    u"application/x-appimage"_s,
-    u"application/x-java-jnlp-file"_s,
-    u"application/x-mswinurl"_s,
-    u"application/vnd.flatpak.ref"_s,
-    u"application/vnd.flatpak.repo"_s,
-};
-
-bool isProgramType(const QMimeType &type)
-{
-    for (const QString &program : ProgramTypes) {
-        if (type.inherits(program))
-            return true;
-    }
-    return false;
-}
-
 // The MIME types some program is named for, in the groups that add programs.
 void readAssociations(const QString &file, QSet<QString> &types)
 {
@@ -96,12 +68,7 @@ QSet<QString> typesWithPrograms()
 
 bool IsProgram(const QString &path)
 {
-    const QFileInfo file(path);
-    if (ProgramFiles::IsProgramName(file.fileName()))
-        return true;
-    const QMimeDatabase database;
-    return isProgramType(database.mimeTypeForFile(file, QMimeDatabase::MatchExtension))
-        || isProgramType(database.mimeTypeForFile(file, QMimeDatabase::MatchContent));
+    return ProgramFiles::IsProgramFile(path);
 }
 
 bool DesktopHasProgramFor(const QString &path)

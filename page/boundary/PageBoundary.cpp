@@ -1,5 +1,7 @@
 #include "PageBoundary.h"
 
+#include "ArchiveHandler.h"
+#include "ArchiveScheme.h"
 #include "ClickGate.h"
 #include "DesktopOpener.h"
 #include "PageNotes.h"
@@ -94,6 +96,9 @@ QWebEngineProfile *PageBoundary::NewProfile(QObject *parent)
     // hand others to the desktop without asking.
     settings->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowAllUnknownUrlSchemes);
     profile->setUrlRequestInterceptor(policy_);
+    if (ArchiveScheme::IsRegistered())
+        profile->installUrlSchemeHandler(ArchiveScheme::Name(),
+                                         new ArchiveHandler(policy_, profile));
     profile->scripts()->insert(UserPress::Script());
     return profile;
 }
@@ -121,6 +126,14 @@ bool PageBoundary::AcceptNavigation(const QUrl &url, QWebEnginePage::NavigationT
     if (scheme == "file"_L1 ? MayRead(url) || !CourseFileFor(url).isEmpty()
                             : RequestPolicy::IsOwnScheme(scheme))
         return true;
+    // A single-file web page's address stands for its file, and is judged so.
+    if (ArchiveScheme::Holds(url)) {
+        const QUrl file = ArchiveScheme::FileUrl(url);
+        if (MayRead(file) || !CourseFileFor(file).isEmpty())
+            return true;
+        emit Refused(PageNotes::OutsideCourse(file.toLocalFile()), page);
+        return false;
+    }
     qCDebug(lcBoundary) << "refused navigation" << type << isMainFrame << url.toDisplayString();
     if (scheme.size() == 1) {
         // A Windows drive's path that names a course file is that file; the

@@ -1,9 +1,11 @@
 #include "RequestPolicy.h"
 
+#include "ArchiveScheme.h"
 #include "ConfinedOpen.h"
 #include "CourseNames.h"
 #include "ModalPageScheme.h"
 #include "RealPlace.h"
+#include "WebArchive.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +19,18 @@ using namespace Qt::StringLiterals;
 Q_LOGGING_CATEGORY(lcRequests, "talverin.boundary.requests", QtWarningMsg)
 
 namespace {
+
+bool isPage(QWebEngineUrlRequestInfo::ResourceType type)
+{
+    return type == QWebEngineUrlRequestInfo::ResourceTypeMainFrame
+        || type == QWebEngineUrlRequestInfo::ResourceTypeSubFrame;
+}
+
+// A single-file web page, by its first bytes, whatever it is named.
+bool isArchiveFile(const QUrl &url)
+{
+    return WebArchive::Looks(ArchiveScheme::ReadFile(RealPlace::LocalPath(url), 16 * 1024));
+}
 
 // A host in a file address is a network share.
 bool onThisComputer(const QUrl &url)
@@ -134,9 +148,13 @@ void RequestPolicy::interceptRequest(QWebEngineUrlRequestInfo &info)
     const QString scheme = url.scheme();
     const bool drive = scheme.size() == 1;
     if (scheme == "file"_L1 || drive) {
-        // A file there under the very name asked for is read as it is.
-        if (!drive && MayRead(url) && RealPlace::Exists(RealPlace::LocalPath(url)))
+        // A file there under the very name asked for is read as it is; a
+        // single-file web page, whatever its name, is shown from its parts.
+        if (!drive && MayRead(url) && RealPlace::Exists(RealPlace::LocalPath(url))) {
+            if (isPage(info.resourceType()) && isArchiveFile(url) && ArchiveScheme::IsRegistered())
+                info.redirect(ArchiveScheme::ArchiveUrl(url));
             return;
+        }
         // A name in another case or form than the file's, or a path of a CD
         // or a Windows disk, is sent on to the course's file.
         // Never to the very address asked for: a name swapped for a link out
@@ -153,6 +171,8 @@ void RequestPolicy::interceptRequest(QWebEngineUrlRequestInfo &info)
             return; // not there: the engine says so
     } else if (IsOwnScheme(scheme)) {
         return;
+    } else if (ArchiveScheme::Holds(url) && MayRead(ArchiveScheme::FileUrl(url))) {
+        return; // a single-file page's part, or on to the course's file
     } else if (scheme == QLatin1StringView(ModalPageScheme::Name())
                && info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeXhr) {
         return; // a page's showModalDialog, waiting

@@ -5,6 +5,9 @@
 #include "ExplorerScripts.h"
 #include "ModalPageScheme.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+
 using namespace Qt::StringLiterals;
 
 namespace IeCompatibility {
@@ -25,14 +28,25 @@ QString jsString(const QString &text)
     return quoted + u'\'';
 }
 
+QString patternsJson()
+{
+    QJsonObject patterns;
+    patterns.insert("own"_L1, ExplorerScripts::OwnWaysPattern());
+    patterns.insert("standard"_L1, ExplorerScripts::StandardWaysPattern());
+    patterns.insert("browserTest"_L1, ExplorerScripts::BrowserTestPattern());
+    patterns.insert("otherBrowsers"_L1, ExplorerScripts::OtherBrowsersPattern());
+    patterns.insert("ownLanguage"_L1, ExplorerScripts::OwnLanguagePattern());
+    patterns.insert("ownEvents"_L1, ExplorerScripts::OwnEventsPattern());
+    patterns.insert("otherEvents"_L1, ExplorerScripts::OtherEventsPattern());
+    return QString::fromUtf8(QJsonDocument(patterns).toJson(QJsonDocument::Compact));
+}
+
 } // namespace
 
 QWebEngineScript Script()
 {
     static const QString source = ScriptFile(u"ie-compatibility.js"_s) + u'('
-        + jsString(QString::fromLatin1(ModalPageScheme::Name())) + u", "_s
-        + jsString(ExplorerScripts::OwnWaysPattern()) + u", "_s
-        + jsString(ExplorerScripts::StandardWaysPattern()) + u')';
+        + jsString(QString::fromLatin1(ModalPageScheme::Name())) + u", "_s + patternsJson() + u')';
     return PageScript(u"talverin-ie-compatibility"_s, QWebEngineScript::DocumentCreation,
                       QWebEngineScript::MainWorld, source);
 }

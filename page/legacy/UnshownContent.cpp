@@ -2,6 +2,7 @@
 
 #include "PageScript.h"
 
+#include "EmbeddedKinds.h"
 #include "FileKinds.h"
 
 #include <QJsonArray>
@@ -31,6 +32,13 @@ QByteArray kindsJson()
     kinds.insert("pictures"_L1, QJsonArray::fromStringList(FileKinds::Suffixes(Kind::Picture)));
     kinds.insert("flash"_L1, QJsonArray::fromStringList(FileKinds::Suffixes(Kind::Flash)));
     kinds.insert("metafiles"_L1, QJsonArray::fromStringList(FileKinds::Suffixes(Kind::Metafile)));
+    kinds.insert("programs"_L1, QJsonArray::fromStringList(FileKinds::Suffixes(Kind::Program)));
+    QJsonArray rows;
+    for (const EmbeddedKinds::Row &row : EmbeddedKinds::Rows())
+        rows.append(row.kind.toString());
+    kinds.insert("rows"_L1, rows);
+    kinds.insert("flashClass"_L1, EmbeddedKinds::FlashClassId());
+    kinds.insert("playerClasses"_L1, QJsonArray::fromStringList(EmbeddedKinds::PlayerClassIds()));
     return QJsonDocument(kinds).toJson(QJsonDocument::Compact);
 }
 

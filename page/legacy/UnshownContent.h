@@ -6,7 +6,9 @@ class QWebEngineScript;
 // Content of Windows courses the engine cannot show: Flash, ActiveX objects,
 // pictures in WMF/EMF, VBScript, drawings Word saved only as VML, background
 // sounds (<bgsound>), and videos or sounds in <embed>/<object> in a format it
-// cannot play. Where a page has one, a script of the program's own
+// cannot play, encoded scripts, Java applets. What each kind becomes is a row
+// of EmbeddedKinds, which the course check reads too; the note carries its
+// kind. Where a page has one, a script of the program's own
 // (page/scripts/unshown-content.js), in its own world, puts a short quiet note
 // in its place saying what it is and why it is not shown, with a link that
 // opens the file in the desktop's program where there is a file (see

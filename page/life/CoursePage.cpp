@@ -1,5 +1,6 @@
 #include "CoursePage.h"
 
+#include "ArchiveScheme.h"
 #include "IeCompatibility.h"
 #include "ModalPageDialog.h"
 #include "ModalPageHandler.h"
@@ -114,8 +115,10 @@ CoursePage::~CoursePage()
 // A page of the course asked for in a window of its own is shown here, where
 // Back returns to the page that asked; any other address is judged as a link
 // followed in this page.
-void CoursePage::showInstead(const QUrl &url, bool clicked)
+void CoursePage::showInstead(const QUrl &asked, bool clicked)
 {
+    // A single-file page names the course's files under its own scheme.
+    const QUrl url = ArchiveScheme::Holds(asked) ? ArchiveScheme::FileUrl(asked) : asked;
     if (retired_ || url.isEmpty() || url.scheme() == "about"_L1)
         return;
     if (!url.isLocalFile() || !boundary_->MayRead(url)) {
@@ -139,8 +142,11 @@ bool CoursePage::HasHadAPage() const
     return history()->count() > 0 && !history()->currentItem().url().isEmpty();
 }
 
-bool CoursePage::SamePage(const QUrl &a, const QUrl &b)
+bool CoursePage::SamePage(const QUrl &givenA, const QUrl &givenB)
 {
+    // A single-file web page is the file it is shown from.
+    const QUrl a = ArchiveScheme::Holds(givenA) ? ArchiveScheme::FileUrl(givenA) : givenA;
+    const QUrl b = ArchiveScheme::Holds(givenB) ? ArchiveScheme::FileUrl(givenB) : givenB;
     if (a.isLocalFile() && b.isLocalFile())
         return a.toLocalFile().compare(b.toLocalFile(), Qt::CaseInsensitive) == 0;
     return a.matches(b, QUrl::None);

@@ -1,21 +1,26 @@
 // Puts a note where a course page has what this program cannot show (Flash,
-// ActiveX, media of unknown formats, Windows metafiles, VBScript, VML drawings,
-// background sounds); UnshownContent.cpp calls it with the program's table of
-// file kinds.
+// ActiveX, media of unknown formats, Windows metafiles, VBScript, encoded
+// scripts, VML drawings, background sounds); UnshownContent.cpp calls it with
+// the program's table of file kinds.
 
 // Built with DOM calls and textContent only: file names come from the page.
 (function (kinds) {
 'use strict';
-// From the program's one table of file kinds.
+// From the program's tables of file kinds and of embedded kinds.
 var media = kinds.media, shownHere = kinds.shown, flash = kinds.flash, pictures = kinds.pictures;
+var programs = kinds.programs;
 var pictureFormats = {};
 kinds.metafiles.forEach(function (ending) {
     pictureFormats[ending] = ending.replace(/z$/, 'f').toUpperCase();
 });
-var flashClass = 'd27cdb6e-ae6d-11cf-96b8-444553540000';
+var flashClass = kinds.flashClass;
 // Windows Media Player and the older ActiveMovie control play a file.
-var playerClasses = ['6bf52a52-394a-11d3-b153-00c04f79faa6', '22d6f312-b0f6-11d0-94ab-0080c74c7e95',
-    '05589fa1-c356-11ce-bf01-00aa0055595a'];
+var playerClasses = kinds.playerClasses;
+// Every note says which row of the table it stands for.
+function kindOf(name) {
+    if (kinds.rows.indexOf(name) < 0) throw new Error('no such embedded kind: ' + name);
+    return name;
+}
 
 function absolute(src) {
     try { return new URL(src, document.baseURI).href; } catch (e) { return ''; }
@@ -63,9 +68,10 @@ function fallback(element) {
     return false;
 }
 
-function note(element, title, text, src, before) {
+function note(kind, element, title, text, src, before) {
     var box = document.createElement('div');
     box.setAttribute('data-talverin-note', '');
+    box.setAttribute('data-talverin-kind', kindOf(kind));
     box.setAttribute('role', 'note');
     box.style.cssText = 'display:inline-block;box-sizing:border-box;max-width:100%;' +
         'vertical-align:middle;border:1px dashed #8a8a8a;border-radius:3px;background:#f5f5f5;' +
@@ -103,13 +109,18 @@ function object(element) {
     var ending = src ? suffix(src) : '';
     if (type === 'application/x-shockwave-flash' || classid === flashClass
         || flash.indexOf(ending) >= 0) {
-        note(element, 'Flash-ролик' + (src ? ' «' + fileName(src) + '».' : '.'),
+        note('flash', element, 'Flash-ролик' + (src ? ' «' + fileName(src) + '».' : '.'),
             'Эта программа не показывает Flash: его больше не поддерживает ни одна программа ' +
             'просмотра страниц.', src);
         return;
     }
+    if (/^java:/.test(classid)) {
+        note('applet', element, 'Апплет Java.', 'Апплеты Java больше не показывает ни одна ' +
+            'программа просмотра страниц.', '');
+        return;
+    }
     if (classid && !(playerClasses.indexOf(classid) >= 0 && src)) {
-        note(element, 'Элемент ActiveX.', 'Он работал только в Internet Explorer под Windows; ' +
+        note('activex', element, 'Элемент ActiveX.', 'Он работал только в Internet Explorer под Windows; ' +
             'эта программа его не показывает.', '');
         return;
     }
@@ -120,11 +131,17 @@ function object(element) {
     if (isMedia && kind && playable(kind)) return;
     if (isMedia) {
         var sound = /^audio\//.test(kind);
-        note(element, (sound ? 'Звук' : 'Видео') + ' «' + fileName(src) + '».',
+        note('media', element, (sound ? 'Звук' : 'Видео') + ' «' + fileName(src) + '».',
             'Его нельзя воспроизвести на странице: эта программа не знает его формата.', src);
         return;
     }
-    note(element, 'Файл «' + fileName(src) + '».', 'Его нельзя показать на странице.', src);
+    if (programs.indexOf(ending) >= 0) {
+        note('embedded-program', element, 'Программа «' + fileName(src) + '».',
+            'Эта программа не показывает и не запускает на странице другие программы.', '');
+        return;
+    }
+    note('embedded-file', element, 'Файл «' + fileName(src) + '».', 'Его нельзя показать на странице.',
+        src);
 }
 
 function scan() {
@@ -136,35 +153,54 @@ function scan() {
             continue;
         object(objects[i]);
     }
+    var applets = document.querySelectorAll('applet:not([data-talverin-unshown])');
+    for (var a = 0; a < applets.length; ++a)
+        note('applet', applets[a], 'Апплет Java' + (applets[a].getAttribute('code')
+            ? ' «' + applets[a].getAttribute('code') + '».' : '.'),
+        'Апплеты Java больше не показывает ни одна программа просмотра страниц.', '');
+    var videos = document.querySelectorAll('img[dynsrc]:not([data-talverin-unshown])');
+    for (var v = 0; v < videos.length; ++v) {
+        var clip = videos[v].getAttribute('dynsrc');
+        note('dynsrc', videos[v], 'Видео «' + fileName(clip) + '».', 'Так, в картинке, видео ' +
+            'показывал только Internet Explorer; эта программа его не воспроизводит.', clip,
+        videos[v]);
+        if (videos[v].getAttribute('src')) videos[v].style.removeProperty('display');
+    }
     var pictures = document.querySelectorAll('img:not([data-talverin-unshown])');
     for (var j = 0; j < pictures.length; ++j) {
         var src = pictures[j].getAttribute('src') || '';
         var format = pictureFormats[suffix(src)];
         if (format)
-            note(pictures[j], 'Рисунок ' + format + ' «' + fileName(src) + '».',
+            note('metafile', pictures[j], 'Рисунок ' + format + ' «' + fileName(src) + '».',
                 'Эта программа не показывает рисунки в этом формате Windows.', src);
     }
     var scripts = document.querySelectorAll('script:not([data-talverin-unshown])');
     for (var k = 0; k < scripts.length; ++k) {
         var language = (scripts[k].getAttribute('type') || '') + ' ' +
             (scripts[k].getAttribute('language') || '');
-        if (!/vbscript/i.test(language)) continue;
-        var inBody = document.body && document.body.contains(scripts[k]);
-        if (!document.body) continue;
-        if (!document.querySelector('[data-talverin-vbscript]')) {
-            var before = inBody ? scripts[k] : document.body.firstChild;
-            var holder = scripts[k];
-            if (!before) {
-                before = document.createTextNode('');
-                document.body.appendChild(before);
-            }
-            note(holder, 'Сценарий VBScript.', 'Часть этой страницы написана на языке VBScript, ' +
-                'который работал только в Internet Explorer под Windows; эта программа его не ' +
-                'выполняет, поэтому что-то на странице может не работать.', '', before);
-            before.previousSibling.setAttribute('data-talverin-vbscript', '');
-        }
-        scripts[k].setAttribute('data-talverin-unshown', '');
+        if (/vbscript/i.test(language))
+            unrunScript(scripts[k], 'vbscript', 'Сценарий VBScript.', 'Часть этой страницы написана ' +
+                'на языке VBScript, который работал только в Internet Explorer под Windows; эта ' +
+                'программа его не выполняет, поэтому что-то на странице может не работать.');
+        else if (/jscript\.encode/i.test(language))
+            unrunScript(scripts[k], 'encoded-script', 'Зашифрованный сценарий.', 'Часть этой страницы — ' +
+                'сценарий, зашифрованный для Internet Explorer (JScript.Encode); прочитать его не ' +
+                'может ни одна другая программа, поэтому что-то на странице может не работать.');
     }
+}
+
+// One note a page for each kind of script that does not run, where the first
+// such script is, or at the body's start for one in the head.
+function unrunScript(script, kind, title, text) {
+    script.setAttribute('data-talverin-unshown', '');
+    if (!document.body || document.querySelector('[data-talverin-script="' + kind + '"]')) return;
+    var before = document.body.contains(script) ? script : document.body.firstChild;
+    if (!before) {
+        before = document.createTextNode('');
+        document.body.appendChild(before);
+    }
+    note(kind, script, title, text, '', before);
+    before.previousSibling.setAttribute('data-talverin-script', kind);
 }
 
 // Where a note goes for what the page keeps out of its body: the body's start.
@@ -208,9 +244,65 @@ function vml() {
             place.appendChild(picture);
             return;
         }
-        note(place, 'Рисунок VML' + (src ? ' «' + fileName(src) + '».' : '.'),
+        note('vml', place, 'Рисунок VML' + (src ? ' «' + fileName(src) + '».' : '.'),
             'Рисунок сохранён только в формате VML, который показывал лишь Internet Explorer; ' +
             'эта программа его не показывает.', src);
+    });
+}
+
+// VML written as elements, outside Word's comments: IE drew it, and here the
+// picture it names is shown, or a note says what is missing. A shape whose
+// text or picture the page also gives in HTML (an element naming it in
+// v:shape or v:shapes, as slide shows saved as web pages do) is left to that.
+var drawingTags = ['shape', 'rect', 'roundrect', 'oval', 'line', 'polyline', 'curve', 'arc', 'image',
+    'group'];
+function vmlStyleLength(style, name) {
+    var match = new RegExp('(?:^|;)\\s*' + name + '\\s*:\\s*([\\d.]+(?:pt|px|in|cm|mm))', 'i').exec(style || '');
+    return match ? match[1] : '';
+}
+function bareVml() {
+    var standIns = {};
+    document.querySelectorAll('[v\\:shape], [v\\:shapes]').forEach(function (element) {
+        ((element.getAttribute('v:shape') || '') + ',' + (element.getAttribute('v:shapes') || ''))
+            .split(',').forEach(function (id) { if (id.trim()) standIns[id.trim()] = true; });
+    });
+    function isDrawing(element) {
+        var name = element.tagName.toLowerCase();
+        return name.indexOf('v:') === 0 && drawingTags.indexOf(name.substring(2)) >= 0;
+    }
+    function hasStandIn(element) {
+        if (element.id && standIns[element.id]) return true;
+        var inner = element.querySelectorAll('[id]');
+        for (var i = 0; i < inner.length; ++i) if (standIns[inner[i].id]) return true;
+        return false;
+    }
+    drawingTags.forEach(function (tag) {
+        var found = Array.prototype.slice.call(document.getElementsByTagName('v:' + tag));
+        found.forEach(function (element) {
+            if (element.hasAttribute('data-talverin-unshown') || element.closest('[data-talverin-unshown]'))
+                return;
+            for (var up = element.parentElement; up; up = up.parentElement) if (isDrawing(up)) return;
+            if (hasStandIn(element)) return;
+            var image = element.tagName.toLowerCase() === 'v:image' ? element
+                : element.getElementsByTagName('v:imagedata')[0] || element.getElementsByTagName('v:image')[0];
+            var src = image ? image.getAttribute('src') || '' : '';
+            if (src && pictures.indexOf(suffix(src)) >= 0) {
+                var picture = document.createElement('img');
+                picture.src = absolute(src);
+                picture.alt = image.getAttribute('o:title') || element.getAttribute('alt') || 'Рисунок';
+                var style = element.getAttribute('style');
+                var width = vmlStyleLength(style, 'width'), height = vmlStyleLength(style, 'height');
+                if (width) picture.style.width = width;
+                if (height) picture.style.height = height;
+                element.parentNode.insertBefore(picture, element);
+                element.setAttribute('data-talverin-unshown', '');
+                element.style.setProperty('display', 'none', 'important');
+                return;
+            }
+            note('vml', element, 'Рисунок VML' + (src ? ' «' + fileName(src) + '».' : '.'),
+                'Рисунок записан в формате VML, который показывал лишь Internet Explorer; ' +
+                'эта программа его не показывает.', src);
+        });
     });
 }
 
@@ -221,7 +313,7 @@ function sounds() {
         var src = found[i].getAttribute('src') || '';
         var before = document.body && document.body.contains(found[i]) ? found[i] : bodyStart();
         if (!before) continue;
-        note(found[i], 'Фоновый звук' + (src ? ' «' + fileName(src) + '».' : '.'),
+        note('bgsound', found[i], 'Фоновый звук' + (src ? ' «' + fileName(src) + '».' : '.'),
             'Его включал сам только Internet Explorer; эта программа не играет звуки страниц ' +
             'без спроса.', src, before);
     }
@@ -230,11 +322,12 @@ function sounds() {
 if (!document.documentElement) return;
 scan();
 vml();
+bareVml();
 sounds();
 var pending = false;
 new MutationObserver(function () {
     if (pending) return;
     pending = true;
-    setTimeout(function () { pending = false; scan(); vml(); sounds(); }, 0);
+    setTimeout(function () { pending = false; scan(); vml(); bareVml(); sounds(); }, 0);
 }).observe(document.documentElement, {childList: true, subtree: true});
 })

@@ -2,6 +2,7 @@
 #include "DesktopEntry.h"
 #include "HtmlScanner.h"
 #include "Reports.h"
+#include "support/WebArchives.h"
 
 #include <QDir>
 #include <QFile>
@@ -114,6 +115,144 @@ QJsonArray jsonFindings(const QByteArray &json, const QString &pagePath)
 QString program()
 {
     return QStringLiteral(TALVERIN_CHECK_PROGRAM);
+}
+
+// A slide show saved as a web page by PowerPoint 2000-2003 (Generator 9-11)
+// or 2007 (12): the main page's browser test sends Internet Explorer into
+// the show's folder and writes a "click here" for every other browser;
+// frame.htm holds the outline and the slide in frames; each part names the
+// main page as its Main-File.
+Files slideShow(const QString &name, const char *charset, int version, const QString &title)
+{
+    const QString folder = name + u"_files"_s;
+    const QString head = u"<meta http-equiv=Content-Type content=\"text/html; charset=%1\">\n"
+                         u"<meta name=ProgId content=PowerPoint.Slide>\n"
+                         u"<meta name=Generator content=\"Microsoft PowerPoint %2\">\n"_s
+                             .arg(QString::fromLatin1(charset))
+                             .arg(version);
+    const QString main = u"<html xmlns:v=\"urn:schemas-microsoft-com:vml\"\n"
+                         u"xmlns:o=\"urn:schemas-microsoft-com:office:office\"\n"
+                         u"xmlns:p=\"urn:schemas-microsoft-com:office:powerpoint\"\n"
+                         u"xmlns=\"http://www.w3.org/TR/REC-html40\">\n\n<head>\n"_s
+        + head
+        + u"<link id=Main-File rel=Main-File href=\"%1.htm\">\n"
+          u"<link rel=Preview href=\"%2/preview.wmf\">\n"
+          u"<!--[if !mso]>\n<style>\nv\\:* {behavior:url(#default#VML);}\n"
+          u"o\\:* {behavior:url(#default#VML);}\np\\:* {behavior:url(#default#VML);}\n"
+          u".shape {behavior:url(#default#VML);}\nv\\:textbox {display:none;}\n</style>\n"
+          u"<![endif]-->\n<title>%3</title>\n<script>\n"
+          u"var appVer = navigator.appVersion;\n"
+          u"var msie = appVer.indexOf ( \"MSIE \" );\n"
+          u"var msieWin31 = (appVer.indexOf ( \"Windows 3.1\" ) >= 0), isMac = "
+          u"(appVer.indexOf(\"Macintosh\") >= 0);\n"
+          u"var ver = 0;\n"
+          u"if ( msie >= 0 )\n"
+          u"\tver = parseFloat ( appVer.substring ( msie+5, appVer.indexOf ( \";\", msie ) ) );\n"
+          u"else\n\tver = parseInt ( appVer );\n"
+          u"browserSupported=0;\n"
+          u"if ( !isMac && ver >= 4 && msie >= 0 ) {\n"
+          u"\tbrowserSupported=1;\n"
+          u"\twindow.location.replace( '%2/frame.htm'+document.location.hash );\n"
+          u"}\n</script>\n\n</head>\n\n<body>\n<script><!--\n\n"
+          u"if ( !browserSupported )\n"
+          u"\tdocument.writeln('<p align=\"center\"><b>This presentation contains content that "
+          u"your browser may not be able to show properly. This presentation was optimized for "
+          u"more recent versions of Microsoft Internet Explorer.</b></p><p align=\"center\"><b>If "
+          u"you would like to proceed anyway, click <a href=\"%2/frame.htm\">here</a>.</b></p>');"
+          u"\n\n//-->\n</script>\n\n<noscript>\n<p align=\"center\"><b>This presentation "
+          u"contains content that your browser may not be able to show properly.</b></p>\n"
+          u"</noscript>\n\n</body>\n\n</html>\n"_s.arg(name, folder, title);
+    const QString part = u"<html>\n<head>\n"_s + head
+        + u"<link id=Main-File rel=Main-File href=\"../%1.htm\">\n<title>%2</title>\n"_s.arg(name,
+                                                                                             title);
+    const QString frame = part
+        + u"<script src=script.js></script>\n</head>\n"
+          u"<frameset rows=\"*,25\" border=0 onload=\"Load()\">\n"
+          u" <frameset cols=\"25%,*\">\n"
+          u"  <frame src=outline.htm title=\"Outline\" name=PPTOtl>\n"
+          u"  <frame src=slide0001.htm title=\"Slide\" name=PPTSld>\n"
+          u" </frameset>\n"
+          u" <frame src=outline.htm title=\"Navigation\" name=PPTNav scrolling=no noresize>\n"
+          u"</frameset>\n</html>\n"_s;
+    const QString outline = part
+        + u"<script src=script.js></script>\n</head>\n<body onload=\"LoadOtl()\">\n"
+          u"<table><tr><td><a href=\"javascript:GoToSld('slide0001.htm')\">1</a></td></tr>\n"
+          u"<tr><td><a href=\"javascript:GoToSld('slide0002.htm')\">2</a></td></tr></table>\n"
+          u"</body>\n</html>\n"_s;
+    auto slide = [&](int n) {
+        return part
+            + u"<script src=script.js></script>\n"
+              u"<script for=window event=onload>\n<!--\nif( !IsSldOrNts() ) return;\n"
+              u"if( MakeNotesVis() ) return;\nrunAnimations = _InitAnimations();\n"
+              u"if( IsWin(\"PPTSld\") ) return;\n//-->\n</script>\n</head>\n"
+              u"<body lang=RU style='margin:0px;background-color:black' "
+              u"onresize=\"_RSW()\">\n<div id=SlideObj class=slide>"
+              u"<p>%1 %2</p></div>\n</body>\n</html>\n"_s.arg(title)
+                  .arg(n);
+    };
+    const QString script = u"function GoToSld( sldHref )\n{\n\tif( sldHref != \"\" ) {\n"
+                           u"\t\tif( IsWin(\"PPTSld\") )\n\t\t\tPPTSld.location.href = "
+                           u"sldHref\n\t}\n}\n"
+                           u"function IsWin( name ) { return window.name == name }\n"_s;
+    const QString htm = u"htm/"_s;
+    return Files{{htm + name + u".htm"_s, WebArchives::Encoded(main, charset)},
+                 {htm + folder + u"/frame.htm"_s, WebArchives::Encoded(frame, charset)},
+                 {htm + folder + u"/outline.htm"_s, WebArchives::Encoded(outline, charset)},
+                 {htm + folder + u"/slide0001.htm"_s, WebArchives::Encoded(slide(1), charset)},
+                 {htm + folder + u"/slide0002.htm"_s, WebArchives::Encoded(slide(2), charset)},
+                 {htm + folder + u"/script.js"_s, script.toUtf8()}};
+}
+
+// A workbook of two sheets saved as a web page by Excel: a frameset of the
+// sheet and the tab strip, whose tabs lead to the sheets.
+Files workbook(const QString &name)
+{
+    const QString folder = name + u"_files"_s;
+    const QString head = u"<meta http-equiv=Content-Type content=\"text/html; "
+                         u"charset=windows-1251\">\n<meta name=ProgId content=Excel.Sheet>\n"
+                         u"<meta name=Generator content=\"Microsoft Excel 11\">\n"_s;
+    const QString main = u"<html xmlns:v=\"urn:schemas-microsoft-com:vml\"\n"
+                         u"xmlns:o=\"urn:schemas-microsoft-com:office:office\"\n"
+                         u"xmlns:x=\"urn:schemas-microsoft-com:office:excel\"\n"
+                         u"xmlns=\"http://www.w3.org/TR/REC-html40\">\n\n<head>\n"_s
+        + head
+        + u"<link rel=File-List href=\"%1/filelist.xml\">\n<title>Оценки</title>\n</head>\n"
+          u"<frameset rows=\"*,39\" border=0 width=0 frameborder=no framespacing=0>\n"
+          u" <frame src=\"%1/sheet001.htm\" name=\"frSheet\">\n"
+          u" <frame src=\"%1/tabstrip.htm\" name=\"frTabs\" marginwidth=0 marginheight=0>\n"
+          u"</frameset>\n</html>\n"_s.arg(folder);
+    const QString part = u"<html>\n<head>\n"_s + head
+        + u"<link id=Main-File rel=Main-File href=\"../%1.htm\">\n"_s.arg(name);
+    const QString tabs = part
+        + u"</head>\n<body topmargin=0 leftmargin=0 bgcolor=\"#808080\">\n<table border=0 "
+          u"cellspacing=1><tr>\n"
+          u"<td bgcolor=\"#FFFFFF\" nowrap><b><small><small>&nbsp;<a href=\"sheet001.htm\" "
+          u"target=\"frSheet\"><font face=\"Arial\" color=\"#000000\">Лист1</font></a>&nbsp;"
+          u"</small></small></b></td>\n"
+          u"<td bgcolor=\"#FFFFFF\" nowrap><b><small><small>&nbsp;<a href=\"sheet002.htm\" "
+          u"target=\"frSheet\"><font face=\"Arial\" color=\"#000000\">Лист2</font></a>&nbsp;"
+          u"</small></small></b></td>\n</tr></table>\n</body>\n</html>\n"_s;
+    auto sheet = [&](int n) {
+        return part
+            + u"<link rel=Stylesheet href=stylesheet.css>\n</head>\n<body link=blue "
+              u"vlink=purple>\n<table x:str border=0 cellpadding=0 cellspacing=0>\n"
+              u" <tr height=17><td height=17>Оценка %1</td><td align=right x:num>5</td></tr>\n"
+              u"</table>\n</body>\n</html>\n"_s.arg(n);
+    };
+    const QString htm = u"htm/"_s;
+    return Files{
+        {htm + name + u".htm"_s, WebArchives::Encoded(main, "windows-1251")},
+        {htm + folder + u"/tabstrip.htm"_s, WebArchives::Encoded(tabs, "windows-1251")},
+        {htm + folder + u"/sheet001.htm"_s, WebArchives::Encoded(sheet(1), "windows-1251")},
+        {htm + folder + u"/sheet002.htm"_s, WebArchives::Encoded(sheet(2), "windows-1251")},
+        {htm + folder + u"/stylesheet.css"_s, "td {font-family:Arial}\n"},
+        {htm + folder + u"/filelist.xml"_s, "<xml></xml>\n"}};
+}
+
+Files without(Files files, const QString &name)
+{
+    files.remove(name);
+    return files;
 }
 
 } // namespace
@@ -587,6 +726,132 @@ private slots:
                  status);
     }
 
+    // The check reads what the viewer reads: a single-file page's page and
+    // pictures, a slide show past its browser test, every encoding the
+    // engine decodes; and it names what a teacher's tool made.
+    void whatTheViewerReads_data()
+    {
+        QTest::addColumn<Files>("files");
+        QTest::addColumn<QString>("pagePath");
+        QTest::addColumn<QStringList>("kinds");    // findings on pagePath
+        QTest::addColumn<QStringList>("notKinds"); // not on pagePath
+        QTest::addColumn<QStringList>("reached");  // pages the check read
+        QTest::addColumn<int>("status");
+
+        const QString russian = u"Закон Ома для участка цепи"_s;
+        QTest::newRow("Word's single file as a section's .htm, cp1251")
+            << Files{{u"htm/3.htm"_s, WebArchives::WordPage(u"Лекция"_s, russian, "windows-1251")}}
+            << u"htm/3.htm"_s << QStringList{u"web-archive"_s, u"encoding-declared"_s}
+            << QStringList{u"encoding-unknown"_s, u"picture-missing"_s, u"link-missing"_s,
+                           u"encoding-undeclared"_s}
+            << QStringList() << 0;
+        QTest::newRow("Word's .mht in gb2312, linked from a section")
+            << Files{{u"htm/3.htm"_s, page(u"<a href=\"lecture.mht\">讲义</a>"_s)},
+                     {u"htm/lecture.mht"_s,
+                      WebArchives::WordPage(u"讲义"_s, u"欧姆定律：导体中的电流"_s, "gb2312")}}
+            << u"htm/lecture.mht"_s << QStringList{u"web-archive"_s, u"encoding-declared"_s}
+            << QStringList{u"encoding-unknown"_s, u"picture-missing"_s, u"attached-file"_s}
+            << QStringList{u"htm/lecture.mht"_s} << 0;
+        QTest::newRow("Explorer's web archive as .mhtml")
+            << Files{{u"htm/3.htm"_s, page(u"<a href=\"page.mhtml\">Статья</a>"_s)},
+                     {u"htm/page.mhtml"_s,
+                      WebArchives::ExplorerPage(u"Электростатика"_s, u"Заряд"_s)}}
+            << u"htm/page.mhtml"_s << QStringList{u"web-archive"_s}
+            << QStringList{u"encoding-unknown"_s, u"picture-missing"_s}
+            << QStringList{u"htm/page.mhtml"_s} << 0;
+        QTest::newRow("single file's links lead on into the course")
+            << Files{{u"htm/3.htm"_s,
+                      WebArchives::WordPage(u"Лекция"_s, russian, "windows-1251", u"prak.htm"_s)},
+                     {u"htm/prak.htm"_s, page(u"<p>Практикум</p>"_s)}}
+            << u"htm/3.htm"_s << QStringList{u"web-archive"_s} << QStringList{u"link-missing"_s}
+            << QStringList{u"htm/prak.htm"_s} << 0;
+        QTest::newRow("single file's link to a missing page")
+            << Files{{u"htm/3.htm"_s,
+                      WebArchives::WordPage(u"Лекция"_s, russian, "windows-1251",
+                                            u"nowhere.htm"_s)}}
+            << u"htm/3.htm"_s << QStringList{u"web-archive"_s, u"link-missing"_s} << QStringList()
+            << QStringList() << 1;
+        QTest::newRow("Explorer's archive of a frameset: frames and pictures inside")
+            << Files{{u"htm/3.htm"_s, WebArchives::ExplorerFrameset()}} << u"htm/3.htm"_s
+            << QStringList{u"web-archive"_s, u"picture-missing"_s} << QStringList{u"link-missing"_s}
+            << QStringList() << 1;
+        QTest::newRow("PowerPoint 2003 slide show, cp1251")
+            << slideShow(u"3"_s, "windows-1251", 11, u"Электростатика"_s) << u"htm/3.htm"_s
+            << QStringList{u"office-export"_s, u"encoding-declared"_s}
+            << QStringList{u"link-missing"_s}
+            << QStringList{u"htm/3_files/frame.htm"_s, u"htm/3_files/outline.htm"_s,
+                           u"htm/3_files/slide0001.htm"_s}
+            << 0;
+        QTest::newRow("PowerPoint 2003 slide's own page is no export of its own")
+            << slideShow(u"3"_s, "windows-1251", 11, u"Электростатика"_s)
+            << u"htm/3_files/slide0001.htm"_s << QStringList() << QStringList{u"office-export"_s}
+            << QStringList() << 0;
+        QTest::newRow("PowerPoint 2007 slide show in gb2312")
+            << slideShow(u"3"_s, "gb2312", 12, u"电学"_s) << u"htm/3.htm"_s
+            << QStringList{u"office-export"_s, u"encoding-declared"_s}
+            << QStringList{u"encoding-unknown"_s}
+            << QStringList{u"htm/3_files/frame.htm"_s, u"htm/3_files/slide0001.htm"_s} << 0;
+        QTest::newRow("slide show whose folder is missing")
+            << without(slideShow(u"3"_s, "windows-1251", 11, u"Электростатика"_s),
+                       u"htm/3_files/frame.htm"_s)
+            << u"htm/3.htm"_s << QStringList{u"office-export"_s, u"link-missing"_s} << QStringList()
+            << QStringList() << 1;
+        QTest::newRow("Excel workbook of two sheets")
+            << workbook(u"3"_s) << u"htm/3.htm"_s << QStringList{u"office-export"_s}
+            << QStringList{u"link-missing"_s}
+            << QStringList{u"htm/3_files/sheet001.htm"_s, u"htm/3_files/sheet002.htm"_s,
+                           u"htm/3_files/tabstrip.htm"_s}
+            << 0;
+        QTest::newRow("script sends the page on, by location.href")
+            << Files{{u"htm/3.htm"_s,
+                      page(u"<script>\n// location.href = 'comment.htm';\n"
+                           u"if (true) location.href = \"next/start.htm\";\n</script>"_s)},
+                     {u"htm/next/start.htm"_s, page(u"<p>Начало</p>"_s)}}
+            << u"htm/3.htm"_s << QStringList() << QStringList{u"link-missing"_s}
+            << QStringList{u"htm/next/start.htm"_s} << 0;
+        QTest::newRow("button sends the page to a missing one")
+            << Files{{u"htm/3.htm"_s,
+                      page(u"<input type=button onclick=\"window.location='gone.htm'\">"_s)}}
+            << u"htm/3.htm"_s << QStringList{u"link-missing"_s} << QStringList() << QStringList()
+            << 1;
+        QTest::newRow("meta refresh into a folder")
+            << Files{{u"htm/3.htm"_s,
+                      page(u"<meta http-equiv=refresh content=\"0; url=in/index.htm\">"_s)},
+                     {u"htm/in/index.htm"_s, page(u"<p>Внутри</p>"_s)}}
+            << u"htm/3.htm"_s << QStringList() << QStringList{u"link-missing"_s}
+            << QStringList{u"htm/in/index.htm"_s} << 0;
+    }
+
+    void whatTheViewerReads()
+    {
+        QFETCH(Files, files);
+        QFETCH(QString, pagePath);
+        QFETCH(QStringList, kinds);
+        QFETCH(QStringList, notKinds);
+        QFETCH(QStringList, reached);
+        QFETCH(int, status);
+
+        QTemporaryDir root;
+        QVERIFY(makeCourse(root.path(), files));
+        const CourseReport report = CheckCourse(root.path());
+        const QString text = ReportText(report);
+        QStringList found;
+        for (const QJsonValue &finding : jsonFindings(ReportJson(report), pagePath))
+            found.append(finding.toObject().value(u"kind"_s).toString());
+        for (const QString &kind : kinds)
+            QVERIFY2(found.contains(kind), qPrintable(kind + u"\n"_s + text));
+        for (const QString &kind : notKinds)
+            QVERIFY2(!found.contains(kind), qPrintable(kind + u"\n"_s + text));
+        QStringList read;
+        for (const PageReport &page : report.pages)
+            read.append(page.found);
+        for (const QString &page : reached)
+            QVERIFY2(read.contains(page), qPrintable(page + u"\n"_s + text));
+        // Nothing of the MIME text reaches the teacher.
+        QVERIFY2(!text.contains(u"=3D"_s) && !text.contains(u"3Dwindows"_s), qPrintable(text));
+        QCOMPARE(report.Status(), status);
+    }
+
     // A link whose name is not UTF-8 names no file as text; the check follows
     // its bytes as the viewer does, to wherever they lead.
     void linkWithANameNotInUtf8_isJudgedByWhereItLeads_data()
@@ -873,6 +1138,23 @@ private slots:
             << u"  ✗ страница раз за разом открывает окна сообщений, загрузки или новые "
                u"окна: программа её остановит"_s
             << 1;
+        const QString hangingPage
+            = u"<html><head><meta http-equiv=Content-Type content=\"text/html; "
+              u"charset=windows-1251\"><title>Лекция</title></head><body><p>Текст</p>"
+              u"<script>var hang = function () { for (;;) {} }; setTimeout(hang, 100);</script>"
+              u"</body></html>"_s;
+        QTest::newRow("single-file page's script without end, loaded as the viewer shows it")
+            << Files{{u"htm/3.htm"_s,
+                      "MIME-Version: 1.0\r\nContent-Type: multipart/related; "
+                      "boundary=\"----=_NextPart_01D5A6B2.3C4D5E60\"\r\n\r\n"
+                      "------=_NextPart_01D5A6B2.3C4D5E60\r\n"
+                      "Content-Location: file:///C:/0D3F5A21/3.htm\r\n"
+                      "Content-Transfer-Encoding: quoted-printable\r\n"
+                      "Content-Type: text/html; charset=\"windows-1251\"\r\n\r\n"
+                          + WebArchives::QuotedPrintable(
+                              WebArchives::Encoded(hangingPage, "windows-1251"))
+                          + "\r\n------=_NextPart_01D5A6B2.3C4D5E60--\r\n"}}
+            << QStringList() << stopped << 1;
         QTest::newRow("message box at load is held back, the page answers")
             << Files{{u"htm/3.htm"_s,
                       page(u"<script>alert('Начинаем'); document.title = 'x';</script>"_s)}}

@@ -10,6 +10,7 @@
 #include "support/Gui.h"
 #include "support/MainWindow.h"
 #include "support/StandInOpener.h"
+#include "support/WebArchives.h"
 
 #include <QApplication>
 #include <QDir>
@@ -539,6 +540,37 @@ private slots:
             << u"[data-talverin-note] a"_s << u"Files/lesson.avi"_s << QString() << 0;
     }
 
+    // A single-file page's link to an attached file opens it as any page's
+    // link does: the address its page sees is under the archive's scheme.
+    void singleFilePage_linkToAFile_opensOnTheUsersClick()
+    {
+        const QString html = probePage(uR"(<a id="go" href="../Files/Blank.DOC">Файл</a>)"_s,
+                                       u"report('ready');"_s);
+        const QByteArray archive = "MIME-Version: 1.0\r\nContent-Type: multipart/related; "
+                                   "boundary=\"----=_NextPart_01D5A6B2.3C4D5E60\"\r\n\r\n"
+                                   "------=_NextPart_01D5A6B2.3C4D5E60\r\n"
+                                   "Content-Location: file:///C:/0D3F5A21/4.htm\r\n"
+                                   "Content-Transfer-Encoding: quoted-printable\r\n"
+                                   "Content-Type: text/html; charset=\"utf-8\"\r\n\r\n"
+            + WebArchives::QuotedPrintable(html.toUtf8())
+            + "\r\n------=_NextPart_01D5A6B2.3C4D5E60--\r\n";
+        const QStringList calls{fileUrl(course_.file(u"Files/Blank.DOC"_s))};
+        const QList<Gui::ModalDialog> boxes = Gui::closeModalDialogsDuring(
+            [&] {
+                QVERIFY(course_.writeBytes(u"HTM/4.htm"_s, archive));
+                QVERIFY(MainWindow::ClickEntryAndWait(AnotEntry));
+                QVERIFY(MainWindow::ClickEntryAndWait(ProbeEntry));
+                QTRY_COMPARE_WITH_TIMEOUT(View()->title(), u"result:ready"_s, 15000);
+                QVERIFY(clickElement(u"#go"_s));
+                QTRY_COMPARE_WITH_TIMEOUT(StandInOpener::Calls(), calls, 10000);
+            },
+            0);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.value(0).text));
+        QCOMPARE(StandInOpener::Calls(), calls);
+    }
+
     void linksOutOfThePage_openOnTheUsersClick()
     {
         QFETCH(QString, body);
@@ -839,6 +871,35 @@ private slots:
                            .filter(d => d.hasAttribute('data-talverin-note')).length), 500);
                        document.body.filters.alpha.opacity = 50;
                    })"_s << u"1"_s;
+        // IE ran the text of a script for an event as that event's handler,
+        // where a return leaves it.
+        QTest::newRow("scripts for an event")
+            << QString()
+            << uR"html(<button id="answer">Ответ</button><script>var menu = document.all;</script>
+                   <script for="answer" event="onclick()">if (!document.all) return;
+                   report(['click', window.event.srcElement.id, window.event.type].join());</script>
+                   <script for="window" event="onload">if (!document.all) return;
+                   document.getElementById('answer').click();</script>)html"_s
+            << QString() << u"click,answer,click"_s;
+        // IE's own name for its JavaScript: its scripts use attachEvent
+        // whatever else they use.
+        QTest::newRow("attachEvent in a JScript script")
+            << QString() << uR"(<button id="answer">Ответ</button><script language="JScript">
+                   var button = document.getElementById('answer');
+                   button.attachEvent('onclick', function () { document.title = 'result:jscript'; });
+                   button.click();</script>)"_s
+            << QString() << u"jscript"_s;
+        // Such a page is told it runs in IE, on this computer's platform.
+        QTest::newRow("browser test in a page for IE")
+            << QString() << QString()
+            << uR"(if (document.all) report([navigator.appVersion.indexOf('MSIE 6.0') > 0,
+                       navigator.userAgent.indexOf('MSIE') > 0, navigator.platform === 'Win32'].join());)"_s
+            << u"true,true,false"_s;
+        QTest::newRow("a branch for other browsers stays theirs")
+            << QString() << QString()
+            << uR"(if (navigator.appName == 'Microsoft Internet Explorer') report('ie');
+                   else if (document.images) report('others');)"_s
+            << u"others"_s;
         QTest::newRow("a standards branch stays standard")
             << QString() << QString() << uR"(if (document.all) report('ie');
                    else if (document.getElementById) report('standards:' + typeof document.attachEvent);)"_s
@@ -890,6 +951,22 @@ private slots:
         QVERIFY(!runScript(u"!!document.querySelector('[data-talverin-note]')"_s).toBool());
     }
 
+    // The same, written as elements outside Word's comments.
+    void bareVmlDrawingWithAPicture_showsThePicture()
+    {
+        QVERIFY(showProbe(uR"(<v:shape style='width:120pt;height:60pt'>
+                   <v:imagedata src="../Images/Picture of disk.png" o:title="Диск"/>
+                   </v:shape>)"_s,
+                          u"report('ready');"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(View()->title(), u"result:ready"_s, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            runScript(uR"((function () { var p = document.querySelector('img');
+                return p ? [p.alt, p.naturalWidth > 0, p.style.width].join() : 'none'; })())"_s)
+                .toString(),
+            u"Диск,true,120pt"_s, 10000);
+        QVERIFY(!runScript(u"!!document.querySelector('[data-talverin-note]')"_s).toBool());
+    }
+
     void unshownContent_saysWhatItIs_data()
     {
         QTest::addColumn<QString>("body");
@@ -924,6 +1001,20 @@ private slots:
         QTest::newRow("background sound")
             << uR"(<bgsound src="../Files/music.mid" loop="-1"><p>Текст</p>)"_s
             << u"Фоновый звук «music.mid»"_s << true;
+        QTest::newRow("encoded JScript")
+            << uR"(<script language="JScript.Encode">#@~^CAAAAA==C^+^mDkY`*4CAAAA==^#~@</script>
+                   <p>Текст</p>)"_s
+            << u"JScript.Encode"_s << false;
+        QTest::newRow("VML drawing outside the comments")
+            << uR"(<p>Схема:</p><v:shape style='width:200pt;height:100pt'><v:imagedata
+                   src="../Images/scheme.wmz" o:title=""/></v:shape><p>Текст</p>)"_s
+            << u"Рисунок VML «scheme.wmz»"_s << true;
+        // In a page for IE, a VBScript handler for an event is not read as
+        // JavaScript: one note, for VBScript.
+        QTest::newRow("VBScript for an event in a page for IE")
+            << uR"html(<script>var menu = document.all;</script><script language="VBScript"
+                   for="window" event="onload">MsgBox "Привет"</script><p>Текст</p>)html"_s
+            << u"VBScript"_s << false;
         QTest::newRow("VBScript")
             << uR"(<script language="VBScript">MsgBox "Привет"</script><p>Текст</p>)"_s
             << u"VBScript"_s << false;

@@ -2,6 +2,7 @@
 #include "CourseSearch.h"
 #include "PageContent.h"
 #include "QueryText.h"
+#include "support/WebArchives.h"
 
 #include <QDir>
 #include <QFile>
@@ -72,6 +73,8 @@ private slots:
     void marksTheWordsWhereThePageWritesThem();
     void limitsTheHitsButCountsThemAll();
     void countsWhatItCannotRead();
+    void readsSingleFilePagesAsShown();
+    void followsAPagesScriptIntoItsFolder();
 
     void waitsForTheIndexThenAnswers();
     void buildsAnewAfterTheCourseChanged();
@@ -479,6 +482,55 @@ void tst_CourseSearch::countsWhatItCannotRead()
     QCOMPARE(wordless.size(), 2);
     QCOMPARE(wordless.value(u"htm/blank.htm"_s, -1), 0);
     QCOMPARE(wordless.value(u"htm/scan.htm"_s, -1), 2);
+}
+
+// A single-file web page is indexed as the page the student sees, wherever
+// it is named: never its MIME text, its quoted-printable or its base64.
+void tst_CourseSearch::readsSingleFilePagesAsShown()
+{
+    QTemporaryDir root;
+    const QString htm = root.filePath(u"htm/"_s);
+    QVERIFY(
+        write(htm + u"3.htm"_s,
+              WebArchives::WordPage(u"Лекция"_s, u"Закон Ома для участка цепи"_s, "windows-1251")));
+    QVERIFY(write(htm + u"4.htm"_s,
+                  page(u"Работа 4"_s, u"<a href=\"stat.mhtml\">статья</a>"_s).toUtf8()));
+    QVERIFY(write(htm + u"stat.mhtml"_s,
+                  WebArchives::ExplorerPage(u"Электростатика"_s, u"Заряд проводящего шара"_s)));
+    QVERIFY(write(htm + u"2.htm"_s, WebArchives::ExplorerFrameset()));
+    const std::unique_ptr<CourseIndex> index = CourseIndex::Build(root.path());
+
+    QCOMPARE(relatives(index->Search(u"участка"_s)), QStringList{u"htm/3.htm"_s});
+    // A frameset's frames, saved inside its archive.
+    QCOMPARE(relatives(index->Search(u"урока"_s)), QStringList{u"htm/2.htm"_s});
+    QCOMPARE(relatives(index->Search(u"проводящего"_s)), QStringList{u"htm/stat.mhtml"_s});
+    for (
+        const QString &noise :
+        {u"iVBORw0KGgoAAAANSUhEUgAAABgAAAAQCAIAAACDRijCAAAAGklEQVR42mM4wcBAFcQwatCoQaMGjRpEGQIAuLMsEJdGgngAAAAASUVORK5CYII"_s,
+         u"NextPart"_s, u"quoted"_s, u"printable"_s, u"Content"_s, u"3DMsoNormal"_s, u"MimeOLE"_s,
+         u"base64"_s})
+        QVERIFY2(index->Search(noise).hits.isEmpty(), qPrintable(noise));
+}
+
+// A slide show's main page sends the student into its folder by its script;
+// the slides there are what the student reads, and what the search finds.
+void tst_CourseSearch::followsAPagesScriptIntoItsFolder()
+{
+    QTemporaryDir root;
+    const QString htm = root.filePath(u"htm/"_s);
+    QVERIFY(write(htm + u"1.htm"_s,
+                  page(u"Слайды"_s,
+                       u"<script>\nif ( !isMac && ver >= 4 && msie >= 0 ) {\n"
+                       u"\twindow.location.replace( '1_files/frame.htm'+document.location.hash "
+                       u");\n}\n</script>"_s)
+                      .toUtf8()));
+    QVERIFY(write(htm + u"1_files/frame.htm"_s,
+                  page(u"Слайды"_s, u"<frameset><frame src=slide0001.htm></frameset>"_s).toUtf8()));
+    QVERIFY(write(htm + u"1_files/slide0001.htm"_s,
+                  page(u"Слайды"_s, u"<p>Электроёмкость конденсатора</p>"_s).toUtf8()));
+    const std::unique_ptr<CourseIndex> index = CourseIndex::Build(root.path());
+    QCOMPARE(relatives(index->Search(u"конденсатора"_s)),
+             QStringList{u"htm/1_files/slide0001.htm"_s});
 }
 
 void tst_CourseSearch::waitsForTheIndexThenAnswers()
