@@ -1,8 +1,9 @@
 // The address scheme single-file web pages are shown under.
 #include "ArchiveScheme.h"
 
+#include "LocalScheme.h"
+
 #include <QFile>
-#include <QWebEngineUrlScheme>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,13 +19,7 @@ constexpr char SchemeName[] = "talverin-archive";
 
 void Register()
 {
-    QWebEngineUrlScheme scheme(SchemeName);
-    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
-    // Local as the file it stands for: only a course page or the program
-    // reaches it, and its page reaches the course's files as the file did.
-    scheme.setFlags(QWebEngineUrlScheme::CorsEnabled | QWebEngineUrlScheme::LocalScheme
-                    | QWebEngineUrlScheme::LocalAccessAllowed);
-    QWebEngineUrlScheme::registerScheme(scheme);
+    LocalScheme::Register(SchemeName);
 }
 
 QByteArray Name()
@@ -34,7 +29,7 @@ QByteArray Name()
 
 bool IsRegistered()
 {
-    return QWebEngineUrlScheme::schemeByName(SchemeName).name() == SchemeName;
+    return LocalScheme::IsRegistered(SchemeName);
 }
 
 bool Holds(const QUrl &url)

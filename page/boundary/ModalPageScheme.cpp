@@ -1,6 +1,6 @@
 #include "ModalPageScheme.h"
 
-#include <QWebEngineUrlScheme>
+#include "LocalScheme.h"
 
 namespace ModalPageScheme {
 
@@ -12,13 +12,7 @@ constexpr char SchemeName[] = "talverin-modal";
 
 void Register()
 {
-    QWebEngineUrlScheme scheme(SchemeName);
-    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
-    // A course page is a file, of an origin of its own: only a local scheme
-    // open to other origins takes its request.
-    scheme.setFlags(QWebEngineUrlScheme::CorsEnabled | QWebEngineUrlScheme::LocalScheme
-                    | QWebEngineUrlScheme::LocalAccessAllowed);
-    QWebEngineUrlScheme::registerScheme(scheme);
+    LocalScheme::Register(SchemeName);
 }
 
 QByteArray Name()
@@ -28,7 +22,7 @@ QByteArray Name()
 
 bool IsRegistered()
 {
-    return QWebEngineUrlScheme::schemeByName(SchemeName).name() == SchemeName;
+    return LocalScheme::IsRegistered(SchemeName);
 }
 
 } // namespace ModalPageScheme
