@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
+#include <QPointer>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
@@ -20,13 +21,11 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // A page's own scripts mostly run while it loads, which the page's keeper sees by
-// itself, and just after, from timers set then; this is how long a loaded page
-// is watched before it is asked whether it still answers. Every page with
-// scripts pays it, and old courses have scripts on most pages: a longer wait
-// catches a late timer at the cost of a slower check.
+// itself, and just after, from timers set then; this is how long, by the
+// page's own clock, a loaded page is watched before it is judged. Every page
+// with scripts pays it, and old courses have scripts on most pages: a longer
+// wait catches a late timer at the cost of a slower check.
 constexpr int SettleMs = 300;
-// A healthy renderer answers in milliseconds.
-constexpr int AnswerMs = 1000;
 // Beyond the page keeper's own limits: its ticks and the note it leads to.
 // The keeper counts the renderer's processor time, which a busy machine
 // spreads over more of the clock; a page that has not settled once as much
@@ -105,10 +104,10 @@ PageLoad::Outcome PageLoad::Load(const QString &pagePath)
     failure_.clear();
     stopped_.reset();
     browser_->Navigate(pagePath);
-    auto settled = [this] {
+    auto loadedOrStopped = [this] {
         return loaded_ || browser_->Note() || !failure_.isEmpty();
     };
-    waitFor(settled, browser_->Limits().loadingCpuMs + KeeperSlackMs);
+    waitFor(loadedOrStopped, browser_->Limits().loadingCpuMs + KeeperSlackMs);
     if (!failure_.isEmpty())
         return Outcome::Crashed;
     if (browser_->Note())
@@ -116,24 +115,47 @@ PageLoad::Outcome PageLoad::Load(const QString &pagePath)
     if (!loaded_) // still loading past the page keeper's limit: it would have stopped it
         return Outcome::Hangs;
 
-    // Loaded: give its scripts their moment, then ask the renderer.
-    waitFor([this] { return browser_->Note() != nullptr || !failure_.isEmpty(); }, SettleMs);
-    if (browser_->Note() || !failure_.isEmpty())
-        return failure_.isEmpty() ? stopOutcome() : Outcome::Crashed;
+    // Loaded: its scripts get their moment on the page's own clock. A timer of
+    // ours set now fires after those the page set as it loaded, however slowly
+    // a busy computer runs them all, where the wall clock would end the moment
+    // before they had their turn. Its renderer answering also says it is alive.
+    const QPointer<QWebEnginePage> page = browser_->View()->page();
+    page->runJavaScript(
+        u"setTimeout(function () { window.talverinSettled = true; }, %1);"_s.arg(SettleMs),
+        QWebEngineScript::ApplicationWorld);
     // An answer that comes after the wait, or from the page's destructor,
-    // finds the flag still there.
-    const auto answered = std::make_shared<bool>(false);
-    QWebEnginePage *page = browser_->View()->page();
-    page->runJavaScript(u"0"_s, QWebEngineScript::ApplicationWorld,
-                        [answered](const QVariant &) { *answered = true; });
-    if (waitFor([&] { return *answered || browser_->Note() != nullptr; }, AnswerMs) && *answered)
-        return Outcome::Shown;
-    // No answer: the viewer's page keeper decides, as it would for the student.
-    waitFor([this] { return browser_->Note() != nullptr || !failure_.isEmpty(); },
-            browser_->Limits().loadedCpuMs + KeeperSlackMs);
+    // finds these still there.
+    const auto settled = std::make_shared<bool>(false);
+    const auto asking = std::make_shared<bool>(false);
+    const auto pageSettled = [&] {
+        // A page stopped meanwhile has gone with its page object.
+        if (page && !*settled && !*asking) {
+            *asking = true;
+            page->runJavaScript(u"window.talverinSettled === true"_s,
+                                QWebEngineScript::ApplicationWorld,
+                                [settled, asking](const QVariant &answer) {
+                                    *asking = false;
+                                    *settled = answer.toBool();
+                                });
+        }
+        return *settled || browser_->Note() != nullptr || !failure_.isEmpty();
+    };
+    const auto stopped = [this] {
+        return browser_->Note() != nullptr || !failure_.isEmpty();
+    };
+    // What the page asked before our timer fired reached us before its answer,
+    // and is handed on from events already posted: one more turn takes them.
+    if (waitFor(pageSettled, browser_->Limits().loadedCpuMs + KeeperSlackMs) && *settled)
+        waitFor(stopped, 0);
     if (!failure_.isEmpty())
         return Outcome::Crashed;
-    return browser_->Note() ? stopOutcome() : Outcome::Hangs;
+    if (browser_->Note())
+        return stopOutcome();
+    if (*settled)
+        return Outcome::Shown;
+    // No answer: the viewer's page keeper had as long to decide as it would
+    // have for the student; a page it has not stopped by then would be.
+    return Outcome::Hangs;
 }
 
 void PageLoad::CheckPages(CourseReport &report)
